@@ -1,4 +1,4 @@
-// parseDoubleText beside strtod and std::from_chars, over the shared peer
+// parseDoubleText beside strtod and std::from_chars, over the peer
 // vectors and over typical data fields; and the in-memory parse of a
 // 1024-character line of 90 numeric fields.
 #include "textio/number_conversion.h"
@@ -17,7 +17,7 @@ namespace {
 const std::vector<std::string>& peerVectors() {
     static std::vector<std::string> texts = [] {
         std::vector<std::string> v;
-        std::ifstream file(std::string(TALVO_SHARED_TESTDATA) + "/number-parsing/vectors.txt");
+        std::ifstream file(std::string(TALVO_TESTDATA) + "/number-parsing/vectors.txt");
         std::string text, bits;
         while (file >> text >> bits) v.push_back(text);
         return v;
@@ -32,7 +32,7 @@ const std::vector<std::string>& typicalFields() {
 
 template <typename Parse>
 void parseAll(benchmark::State& state, const std::vector<std::string>& texts, Parse parse) {
-    if (texts.empty()) state.SkipWithError("no shared test data");
+    if (texts.empty()) state.SkipWithError("no test data");
     for (auto _ : state)
         for (const std::string& t : texts) benchmark::DoNotOptimize(parse(t));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));

@@ -1,5 +1,5 @@
 // Number text conversion: the grammar's edge cases, the integer limits, and
-// every line of the shared peer vectors bit for bit.
+// every line of the number-parsing vectors bit for bit.
 #include "textio/number_conversion.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +94,8 @@ TEST(ParseDoubleText, NoMantissaDigitGivesPositiveZero) {
 
 // Each line: a decimal string, a blank, the 16 hex digits of the expected bits.
 void checkVectorFile(const std::string& name) {
-    std::ifstream file(std::string(TALVO_SHARED_TESTDATA) + "/number-parsing/" + name);
-    ASSERT_TRUE(file) << "missing shared test data " << name;
+    std::ifstream file(std::string(TALVO_TESTDATA) + "/number-parsing/" + name);
+    ASSERT_TRUE(file) << "missing test data " << name;
     std::string text, hex;
     int lines = 0, failures = 0;
     while (file >> text >> hex) {
