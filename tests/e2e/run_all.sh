@@ -11,9 +11,13 @@ if [ "$platform" = windows ]; then
     WINE=${WINE:-$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)}
     export WINE WINEDEBUG=-all
     if [ -z "${WINEPREFIX:-}" ]; then
-        WINEPREFIX=$(mktemp -d)
-        export WINEPREFIX
-        trap 'rm -rf "$WINEPREFIX"' EXIT
+        # A scratch prefix, and a scratch TMPDIR for the folder that the wine
+        # server makes for its socket; both go once the server has ended.
+        wine_work=$(mktemp -d)
+        mkdir "$wine_work/prefix" "$wine_work/tmp"
+        export WINEPREFIX=$wine_work/prefix TMPDIR=$wine_work/tmp
+        wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
+        trap '"$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null; rm -rf "$wine_work"' EXIT
     fi
     "$WINE" wineboot -i >/dev/null 2>&1
 fi
