@@ -83,55 +83,64 @@ Int32Conversion parseInt32Text(const char* text, std::size_t length) {
 }
 
 DoubleConversion parseDoubleText(const char* text, std::size_t length) {
-    std::size_t i = 0;
+    const char* p = text;
+    const char* const end = text + length;
     bool negative = false;
-    if (i < length && isSign(text[i])) negative = text[i++] == '-';
+    if (p < end && isSign(*p)) negative = *p++ == '-';
 
-    // Mantissa: the significant digits, at most 27 of them kept.
-    char digits[maximumKeptDigits];
-    int kept = 0;
-    std::int64_t dropped = 0, afterPoint = 0;
-    bool seenPoint = false;
-    for (; i < length; ++i) {
-        char c = text[i];
-        if (isDigit(c)) {
-            if (seenPoint) ++afterPoint;
-            if (c == '0' && kept == 0) continue;
-            if (kept < maximumKeptDigits)
-                digits[kept++] = c;
-            else
-                ++dropped;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
+    // Mantissa: digits, at most one period among them.
+    const char* const wholeStart = p;
+    while (p < end && isDigit(*p)) ++p;
+    const char* const wholeEnd = p;
+    const char* fractionStart = p;
+    if (p < end && *p == '.') fractionStart = ++p;
+    while (p < end && isDigit(*p)) ++p;
+    const char* const fractionEnd = p;
 
     // Exponent: a letter (consumed) or a sign (kept as the exponent's sign).
     std::int64_t exponent = 0;
     bool exponentNegative = false;
-    if (i < length) {
-        if (isExponentLetter(text[i]))
-            ++i;
-        else if (!isSign(text[i]))
+    if (p < end) {
+        if (isExponentLetter(*p))
+            ++p;
+        else if (!isSign(*p))
             return {ConversionStatus::badCharacter, 0.0};
-        bool signSeen = false, exponentNonZero = false;
-        for (; i < length; ++i) {
-            char c = text[i];
-            if (isDigit(c)) {
-                exponentNonZero = exponentNonZero || c != '0';
-                exponent = exponent < exponentCap / 10 ? exponent * 10 + (c - '0') : exponentCap;
-            } else if (isSign(c) && !signSeen && !exponentNonZero) {
-                signSeen = true;
-                exponentNegative = c == '-';
-            } else {
-                return {ConversionStatus::badCharacter, 0.0};
-            }
+        bool signSeen = p < end && isSign(*p);
+        if (signSeen) exponentNegative = *p++ == '-';
+        for (; p < end && isDigit(*p); ++p)
+            exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
+        // One sign may also stand after leading zeros.
+        if (p < end && isSign(*p) && !signSeen && exponent == 0) {
+            exponentNegative = *p++ == '-';
+            for (; p < end && isDigit(*p); ++p)
+                exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
         }
+        if (p < end) return {ConversionStatus::badCharacter, 0.0};
     }
-    if (kept == 0) return {ConversionStatus::success, 0.0};
 
+    // The significant digits: from the first non-zero one on.
+    const char* first = wholeStart;
+    while (first < wholeEnd && *first == '0') ++first;
+    if (first == wholeEnd) {
+        first = fractionStart;
+        while (first < fractionEnd && *first == '0') ++first;
+        if (first == fractionEnd) return {ConversionStatus::success, 0.0};
+    }
+    char digits[maximumKeptDigits];
+    int kept = 0;
+    std::int64_t significant = 0;
+    if (first < wholeEnd) {
+        significant = wholeEnd - first;
+        kept = static_cast<int>(std::min<std::int64_t>(significant, maximumKeptDigits));
+        std::copy(first, first + kept, digits);
+        first = fractionStart;
+    }
+    significant += fractionEnd - first;
+    int more = static_cast<int>(std::min<std::int64_t>(fractionEnd - first, maximumKeptDigits - kept));
+    std::copy(first, first + more, digits + kept);
+    kept += more;
+
+    std::int64_t afterPoint = fractionEnd - fractionStart, dropped = significant - kept;
     std::int64_t power = (exponentNegative ? -exponent : exponent) - afterPoint + dropped;
     double magnitude;
     if (kept <= 15 && power >= -22 && power <= 22) {
