@@ -49,13 +49,12 @@ BinEdges binEdges(const BinningRun& run, std::int32_t k) {
     return edges;
 }
 
-std::int32_t binOf(const BinningRun& run, double value) {
-    const std::int64_t last = run.binCount;
-    if (last < 1) return 0;
-    // Beyond the mesh, or NaN. With a width that is not positive nothing
-    // passes: the last bin's high edge then lies at or below lower, or is NaN.
-    if (!(value >= lowEdge(run, 1) && value < binEdges(run, run.binCount).high)) return 0;
+namespace {
 
+// The bin of a value that lies in the mesh: lowEdge(1) <= value < the last
+// bin's high edge, so the width is positive.
+std::int32_t binInside(const BinningRun& run, double value) {
+    const std::int64_t last = run.binCount;
     // The low edges rise with k (each is a rounded product plus a sum, both
     // monotone), and bin k < last ends where bin k + 1 starts; so the value's
     // bin is the last k whose low edge is at most the value. Start from the
@@ -95,11 +94,31 @@ std::int32_t binOf(const BinningRun& run, double value) {
     return static_cast<std::int32_t>(low);
 }
 
+// The span of the whole mesh, [lowEdge(1), the last bin's high edge). With a
+// width that is not positive it holds nothing: the high edge then lies at or
+// below lower, or is NaN.
+struct MeshSpan {
+    double low, high;
+};
+
+MeshSpan meshSpan(const BinningRun& run) { return {lowEdge(run, 1), binEdges(run, run.binCount).high}; }
+
+}  // namespace
+
+std::int32_t binOf(const BinningRun& run, double value) {
+    if (run.binCount < 1) return 0;
+    MeshSpan span = meshSpan(run);
+    return value >= span.low && value < span.high ? binInside(run, value) : 0;  // NaN fails both
+}
+
 std::span<const std::int32_t> sortedBinsOfData(const BinningRun& run) {
     std::size_t found = 0;
-    for (std::int32_t i = 1; i <= run.count; ++i) {
-        std::int32_t bin = binOf(run, run.dataSet[i]);
-        if (bin != 0) bins[found++] = bin;
+    if (run.binCount >= 1) {
+        MeshSpan span = meshSpan(run);
+        for (std::int32_t i = 1; i <= run.count; ++i) {
+            double value = run.dataSet[i];
+            if (value >= span.low && value < span.high) bins[found++] = binInside(run, value);
+        }
     }
     std::span<std::int32_t> result{bins.data(), found};
     radixSort(result, std::max(run.binCount, 1));
