@@ -27,6 +27,10 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr int maximumKeptDigits = 27;
+// Up to 19 digits read as an integer fit in 64 bits; integers up to 2^53
+// are exact doubles.
+constexpr int maximumExactDigits = 19;
+constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53;
 
 // A written exponent of 10^18 or more counts as 10^18. No text in memory comes
 // near 10^17 characters, so the digits after the point and the dropped digits
@@ -34,31 +38,34 @@ constexpr int maximumKeptDigits = 27;
 // outside the double range, and the sum stays well inside 64 bits.
 constexpr std::int64_t exponentCap = 1000000000000000000;
 
-// Decimal exponents of the leading digit beyond which every value overflows
-// (>= 10^309) or lies below half the smallest subnormal (< 10^-325).
-constexpr std::int64_t overflowExponent = 309;
-constexpr std::int64_t underflowExponent = -326;
+// The decimal value of a number: an integer of at most 27 digits (the first
+// not zero) times 10^power. Beyond these powers every value overflows
+// (>= 10^309) or lies below half the smallest subnormal (< 10^27 x 10^-352).
+constexpr std::int64_t overflowPower = 309;
+constexpr std::int64_t underflowPower = -352;
 
-// The magnitude of digits x 10^power, count digits (the first not zero);
-// false when it rounds beyond the largest double.
-bool nearestDouble(const char* digits, int count, std::int64_t power, double& result) {
-    std::int64_t leadingExponent = power + count - 1;
-    if (leadingExponent >= overflowExponent) return false;
-    if (leadingExponent <= underflowExponent) {
+// The magnitude of mantissa x 10^exponent, where mantissa is length digits
+// with perhaps one period among them, and the same value is an integer of at
+// most 27 digits times 10^power; false when it rounds beyond the largest
+// double.
+bool nearestDouble(const char* mantissa, int length, std::int64_t exponent, std::int64_t power, double& result) {
+    if (power >= overflowPower) return false;
+    if (power <= underflowPower) {
         result = 0.0;
         return true;
     }
-    // count digits, an 'e' and a power of at most four digits and its sign.
+    // The mantissa, an 'e', and an exponent of at most four digits and a sign.
     char text[maximumKeptDigits + 8];
-    char* end = std::copy(digits, digits + count, text);
+    char* end = std::copy(mantissa, mantissa + length, text);
     *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, power).ptr;
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
     double value = 0.0;
     std::from_chars_result converted = std::from_chars(text, end, value, std::chars_format::scientific);
     if (converted.ec == std::errc::result_out_of_range) {
-        // Reported both for overflow and for underflow; the exponent tells
-        // which, and underflow gives zero.
-        if (leadingExponent >= 0) return false;
+        // Reported both for overflow and for underflow. An integer times a
+        // positive power of ten is at least 1, so the power's sign tells
+        // which; underflow gives zero.
+        if (power > 0) return false;
         value = 0.0;
     }
     result = value;
@@ -88,13 +95,15 @@ DoubleConversion parseDoubleText(const char* text, std::size_t length) {
     bool negative = false;
     if (p < end && isSign(*p)) negative = *p++ == '-';
 
-    // Mantissa: digits, at most one period among them.
+    // Mantissa: digits, at most one period among them. The digits are read
+    // as an integer on the way, which is exact while there are at most 19.
+    std::uint64_t mantissa = 0;
     const char* const wholeStart = p;
-    while (p < end && isDigit(*p)) ++p;
+    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     const char* const wholeEnd = p;
     const char* fractionStart = p;
     if (p < end && *p == '.') fractionStart = ++p;
-    while (p < end && isDigit(*p)) ++p;
+    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     const char* const fractionEnd = p;
 
     // Exponent: a letter (consumed) or a sign (kept as the exponent's sign).
@@ -117,40 +126,50 @@ DoubleConversion parseDoubleText(const char* text, std::size_t length) {
         }
         if (p < end) return {ConversionStatus::badCharacter, 0.0};
     }
+    if (exponentNegative) exponent = -exponent;
+    const std::int64_t afterPoint = fractionEnd - fractionStart;
 
-    // The significant digits: from the first non-zero one on.
-    const char* first = wholeStart;
-    while (first < wholeEnd && *first == '0') ++first;
-    if (first == wholeEnd) {
-        first = fractionStart;
-        while (first < fractionEnd && *first == '0') ++first;
-        if (first == fractionEnd) return {ConversionStatus::success, 0.0};
-    }
-    char digits[maximumKeptDigits];
-    int kept = 0;
-    std::int64_t significant = 0;
-    if (first < wholeEnd) {
-        significant = wholeEnd - first;
-        kept = static_cast<int>(std::min<std::int64_t>(significant, maximumKeptDigits));
-        std::copy(first, first + kept, digits);
-        first = fractionStart;
-    }
-    significant += fractionEnd - first;
-    int more = static_cast<int>(std::min<std::int64_t>(fractionEnd - first, maximumKeptDigits - kept));
-    std::copy(first, first + more, digits + kept);
-    kept += more;
-
-    std::int64_t afterPoint = fractionEnd - fractionStart, dropped = significant - kept;
-    std::int64_t power = (exponentNegative ? -exponent : exponent) - afterPoint + dropped;
     double magnitude;
-    if (kept <= 15 && power >= -22 && power <= 22) {
-        // Both operands exact: one correctly rounded operation.
-        std::int64_t whole = 0;
-        for (int d = 0; d < kept; ++d) whole = whole * 10 + (digits[d] - '0');
-        double value = static_cast<double>(whole);
-        magnitude = power < 0 ? value / exactPowersOfTen[-power] : value * exactPowersOfTen[power];
-    } else if (!nearestDouble(digits, kept, power, magnitude)) {
-        return {ConversionStatus::outOfRange, 0.0};
+    if ((wholeEnd - wholeStart) + afterPoint <= maximumExactDigits) {
+        // At most 19 digits: the integer read above is exact.
+        if (mantissa == 0) return {ConversionStatus::success, 0.0};
+        std::int64_t power = exponent - afterPoint;
+        if (mantissa <= largestExactInteger && power >= -22 && power <= 22) {
+            // Both operands exact: one correctly rounded operation.
+            double value = static_cast<double>(mantissa);
+            magnitude = power < 0 ? value / exactPowersOfTen[-power] : value * exactPowersOfTen[power];
+        } else {
+            // The digits as written, the period included, with the written
+            // exponent.
+            int written = static_cast<int>(fractionEnd - wholeStart);
+            if (!nearestDouble(wholeStart, written, exponent, power, magnitude))
+                return {ConversionStatus::outOfRange, 0.0};
+        }
+    } else {
+        // The significant digits: from the first non-zero one on, at most 27
+        // kept; the dropped ones still move the point.
+        const char* first = wholeStart;
+        while (first < wholeEnd && *first == '0') ++first;
+        if (first == wholeEnd) {
+            first = fractionStart;
+            while (first < fractionEnd && *first == '0') ++first;
+            if (first == fractionEnd) return {ConversionStatus::success, 0.0};
+        }
+        char digits[maximumKeptDigits];
+        int kept = 0;
+        std::int64_t significant = 0;
+        if (first < wholeEnd) {
+            significant = wholeEnd - first;
+            kept = static_cast<int>(std::min<std::int64_t>(significant, maximumKeptDigits));
+            std::copy(first, first + kept, digits);
+            first = fractionStart;
+        }
+        significant += fractionEnd - first;
+        int more = static_cast<int>(std::min<std::int64_t>(fractionEnd - first, maximumKeptDigits - kept));
+        std::copy(first, first + more, digits + kept);
+        kept += more;
+        std::int64_t power = exponent - afterPoint + (significant - kept);
+        if (!nearestDouble(digits, kept, power, power, magnitude)) return {ConversionStatus::outOfRange, 0.0};
     }
     return {ConversionStatus::success, negative ? -magnitude : magnitude};
 }

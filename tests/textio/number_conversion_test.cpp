@@ -73,6 +73,12 @@ TEST(ParseDoubleText, GrammarAndRange) {
         // 30 significant digits: only the first 27 count, as if followed by zeros.
         {"123456789012345678901234567999", success, 123456789012345678901234567000.0},
         {"0.000000000000000000000000000000001", success, 1e-33},
+        // A period first or last, and leading zeros, beyond the exact cases.
+        {".5E30", success, 5e29},   {"5.E30", success, 5e30},    {"-.5D-30", success, -5e-31},
+        {".12345678901234567E-5", success, .12345678901234567E-5},
+        {"12345678901234567.E5", success, 12345678901234567.E5},
+        {"000000000000000000012345678901234567", success, 12345678901234567.0},
+        {"0.0000000000000000000012345678901234567", success, 0.0000000000000000000012345678901234567},
         // Exponents far outside the range, and digits that move them back in.
         {"1E999999999999999999999", outOfRange, 0},   {"1E-999999999999999999999", success, 0.0},
         {"-1E-999999999999999999999", success, -0.0}, {"0.00001E+9999999999999999999", outOfRange, 0},
