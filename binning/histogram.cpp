@@ -1,12 +1,42 @@
-// writeHistogram: the values are sorted once and each bin is counted by two
-// binary searches, so a mesh of millions of bins costs little beyond writing.
+// writeHistogram in time linear in values and bins: each value's bin is
+// estimated from (value - lower) / width and settled against the very edges
+// the bins count by, the bin numbers are radix sorted, and one walk over the
+// bins writes them. Memory grows with the values, never with the bins.
 #include "binning/histogram.h"
 
 #include "textio/record_writer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
+#include <array>
+#include <utility>
+
+namespace {
+
+// The lower edge of bin k, k from 1 to binCount + 1: what binEdges computes.
+double lowEdge(const BinningRun& run, std::int64_t k) { return static_cast<double>(k - 1) * run.width + run.lower; }
+
+// Bin numbers of the values, and the second buffer of the radix sort.
+std::array<std::int32_t, dataSetCapacity> bins, sortBuffer;
+
+constexpr int digitBits = 11;
+constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
+
+// Sorts the positive numbers of values (all at most largest) by passes over
+// 11-bit digits, as many as largest needs; the result is in values.
+void radixSort(std::span<std::int32_t> values, std::int32_t largest) {
+    std::span<std::int32_t> from = values, to{sortBuffer.data(), values.size()};
+    for (int shift = 0; shift < 31 && (largest >> shift) != 0; shift += digitBits) {
+        std::array<std::size_t, digitMask + 1> starts{};
+        for (std::int32_t v : from) ++starts[(static_cast<std::uint32_t>(v) >> shift) & digitMask];
+        std::size_t position = 0;
+        for (std::size_t& start : starts) position += std::exchange(start, position);
+        for (std::int32_t v : from) to[starts[(static_cast<std::uint32_t>(v) >> shift) & digitMask]++] = v;
+        std::swap(from, to);
+    }
+    if (from.data() != values.data()) std::copy(from.begin(), from.end(), values.begin());
+}
+
+}  // namespace
 
 BinEdges binEdges(const BinningRun& run, std::int32_t k) {
     BinEdges edges;
@@ -19,26 +49,86 @@ BinEdges binEdges(const BinningRun& run, std::int32_t k) {
     return edges;
 }
 
-std::int32_t countInBin(std::span<const double> sorted, double low, double high) {
-    if (!(low < high)) return 0;
-    auto first = std::lower_bound(sorted.begin(), sorted.end(), low);
-    auto last = std::lower_bound(first, sorted.end(), high);
-    return static_cast<std::int32_t>(last - first);
+namespace {
+
+// The bin of a value that lies in the mesh: lowEdge(1) <= value < the last
+// bin's high edge, so the width is positive.
+std::int32_t binInside(const BinningRun& run, double value) {
+    const std::int64_t last = run.binCount;
+    // The low edges rise with k (each is a rounded product plus a sum, both
+    // monotone), and bin k < last ends where bin k + 1 starts; so the value's
+    // bin is the last k whose low edge is at most the value. Start from the
+    // estimate and keep lowEdge(low) <= value < lowEdge(high) (high may be
+    // last + 1): gallop outwards, then halve.
+    double estimate = (value - run.lower) / run.width;
+    std::int64_t k = !(estimate >= 0.0) ? 1 : estimate >= static_cast<double>(last) ? last
+                                                                                    : static_cast<std::int64_t>(estimate) + 1;
+    std::int64_t low, high;
+    if (lowEdge(run, k) <= value) {
+        low = k;
+        for (std::int64_t step = 1;; step *= 2) {
+            high = low + step;
+            if (high > last) {
+                high = last + 1;
+                break;
+            }
+            if (lowEdge(run, high) > value) break;
+            low = high;
+        }
+    } else {
+        high = k;
+        for (std::int64_t step = 1;; step *= 2) {
+            low = high - step;
+            if (low <= 1) {
+                low = 1;
+                break;
+            }
+            if (lowEdge(run, low) <= value) break;
+            high = low;
+        }
+    }
+    while (high - low > 1) {
+        std::int64_t middle = low + (high - low) / 2;
+        (lowEdge(run, middle) <= value ? low : high) = middle;
+    }
+    return static_cast<std::int32_t>(low);
+}
+
+// The span of the whole mesh, [lowEdge(1), the last bin's high edge). With a
+// width that is not positive it holds nothing: the high edge then lies at or
+// below lower, or is NaN.
+struct MeshSpan {
+    double low, high;
+};
+
+MeshSpan meshSpan(const BinningRun& run) { return {lowEdge(run, 1), binEdges(run, run.binCount).high}; }
+
+}  // namespace
+
+std::int32_t binOf(const BinningRun& run, double value) {
+    if (run.binCount < 1) return 0;
+    MeshSpan span = meshSpan(run);
+    return value >= span.low && value < span.high ? binInside(run, value) : 0;  // NaN fails both
+}
+
+std::span<const std::int32_t> sortedBinsOfData(const BinningRun& run) {
+    std::size_t found = 0;
+    if (run.binCount >= 1) {
+        MeshSpan span = meshSpan(run);
+        for (std::int32_t i = 1; i <= run.count; ++i) {
+            double value = run.dataSet[i];
+            if (value >= span.low && value < span.high) bins[found++] = binInside(run, value);
+        }
+    }
+    std::span<std::int32_t> result{bins.data(), found};
+    radixSort(result, std::max(run.binCount, 1));
+    return result;
 }
 
 void writeHistogram(const BinningRun& run) {
     writeItems(histogramChannel, {textItem("# talvo dei dati")});
     writeItems(histogramChannel, {textItem(" # <y>                           N_y")});
-    if (run.binCount < 1) return;
-    static std::vector<double> sorted;
-    sorted.clear();
-    sorted.reserve(static_cast<std::size_t>(run.count));
-    for (std::int32_t i = 1; i <= run.count; ++i)
-        if (!std::isnan(run.dataSet[i])) sorted.push_back(run.dataSet[i]);
-    std::sort(sorted.begin(), sorted.end());
-    for (std::int32_t k = 1; k <= run.binCount; ++k) {
-        BinEdges edges = binEdges(run, k);
-        writeItems(histogramChannel, {realItem(edges.centre), integerItem(countInBin(sorted, edges.low, edges.high))});
-        if (k == run.binCount) break;  // k + 1 would overflow at the largest count
-    }
+    forEachBin(run, [](std::int32_t, const BinEdges& edges, std::int32_t count) {
+        writeItems(histogramChannel, {realItem(edges.centre), integerItem(count)});
+    });
 }

@@ -19,7 +19,24 @@ struct BinEdges {
 };
 BinEdges binEdges(const BinningRun& run, std::int32_t k);
 
-// Values v of sorted (ascending, no NaN) with low <= v < high.
-std::int32_t countInBin(std::span<const double> sorted, double low, double high);
+// The bin whose edges hold value (low <= value < high), 0 when none does.
+std::int32_t binOf(const BinningRun& run, double value);
+
+// The bins (binOf) of the data set's values that lie in one, ascending. The
+// storage is reused by the next call.
+std::span<const std::int32_t> sortedBinsOfData(const BinningRun& run);
+
+// Calls tally(k, edges, count) for k from 1 to binCount, in order.
+template <typename Tally>
+void forEachBin(const BinningRun& run, Tally tally) {
+    std::span<const std::int32_t> bins = sortedBinsOfData(run);
+    std::size_t next = 0;
+    for (std::int32_t k = 1; k <= run.binCount; ++k) {
+        std::int32_t count = 0;
+        for (; next < bins.size() && bins[next] == k; ++next) ++count;
+        tally(k, binEdges(run, k), count);
+        if (k == run.binCount) break;  // k + 1 would overflow at the largest count
+    }
+}
 
 void writeHistogram(const BinningRun& run);

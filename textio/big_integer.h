@@ -1,8 +1,7 @@
-// A non-negative integer in fixed storage, for exact decimal and binary
-// conversion of doubles. Its size bounds the largest product the conversions
-// form: a 90-bit digit group times 10^351 times 2^54 stays under 1300 bits
-// (decimal to binary), and 2^53 times 10^350 under 1250 bits (binary to
-// decimal), so 48 words of 32 bits (1536 bits) are enough. No heap is used.
+// A non-negative integer in fixed storage, for the exact decimal expansion of
+// doubles. Its size bounds the largest product formed: 2^53 times 10^350 stays
+// under 1250 bits, so 48 words of 32 bits (1536 bits) are enough. No heap is
+// used.
 #pragma once
 
 #include <algorithm>
@@ -21,19 +20,7 @@ public:
         }
     }
 
-    // From a 128-bit value.
-    static BigInteger fromUint128(unsigned __int128 value) {
-        BigInteger result;
-        while (value != 0) {
-            result.words_[result.size_++] = static_cast<std::uint32_t>(value);
-            value >>= 32;
-        }
-        return result;
-    }
-
     bool isZero() const { return size_ == 0; }
-    int size() const { return size_; }
-    std::uint32_t word(int i) const { return words_[i]; }
 
     void multiplySmall(std::uint32_t factor) {
         std::uint64_t carry = 0;
@@ -41,16 +28,6 @@ public:
             std::uint64_t product = static_cast<std::uint64_t>(words_[i]) * factor + carry;
             words_[i] = static_cast<std::uint32_t>(product);
             carry = product >> 32;
-        }
-        if (carry != 0) push(static_cast<std::uint32_t>(carry));
-    }
-
-    void addSmall(std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (int i = 0; i < size_ && carry != 0; ++i) {
-            std::uint64_t sum = static_cast<std::uint64_t>(words_[i]) + carry;
-            words_[i] = static_cast<std::uint32_t>(sum);
-            carry = sum >> 32;
         }
         if (carry != 0) push(static_cast<std::uint32_t>(carry));
     }
@@ -113,13 +90,6 @@ public:
         }
         trim();
         return static_cast<std::uint32_t>(remainder);
-    }
-
-    friend int compare(const BigInteger& a, const BigInteger& b) {
-        if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
-        for (int i = a.size_ - 1; i >= 0; --i)
-            if (a.words_[i] != b.words_[i]) return a.words_[i] < b.words_[i] ? -1 : 1;
-        return 0;
     }
 
 private:

@@ -1,14 +1,14 @@
 // parseInt32Text, parseDoubleText and logicalWordValue. The double conversion
-// keeps its digits in three groups of nine; small cases take one exact
-// floating-point operation, the rest are settled by exact comparisons with the
-// halfway points between neighbouring doubles.
+// checks the grammar itself, keeps at most 27 significant digits and hands
+// them, with their decimal exponent, to std::from_chars as a short normalised
+// text: from_chars rounds correctly (ties to even) whatever the locale and the
+// rounding mode. Small cases take one exact floating-point operation instead.
 #include "textio/number_conversion.h"
 
-#include "textio/big_integer.h"
-
-#include <bit>
-#include <cfloat>
-#include <cmath>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
 
 namespace {
 
@@ -26,88 +26,49 @@ bool isExponentLetter(char c) {
 constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-constexpr int groupDigits = 9;
 constexpr int maximumKeptDigits = 27;
-constexpr std::int64_t exponentCap = 100000000;  // far beyond any double
+// Up to 19 digits read as an integer fit in 64 bits; integers up to 2^53
+// are exact doubles.
+constexpr int maximumExactDigits = 19;
+constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53;
 
-// digits x 10^power, digits holding the significant digits that take part.
-struct DecimalValue {
-    unsigned __int128 digits = 0;
-    int digitCount = 0;
-    std::int64_t power = 0;
-};
+// A written exponent of 10^18 or more counts as 10^18. No text in memory comes
+// near 10^17 characters, so the digits after the point and the dropped digits
+// move the decimal exponent by less than that: a saturated exponent stays far
+// outside the double range, and the sum stays well inside 64 bits.
+constexpr std::int64_t exponentCap = 1000000000000000000;
 
-// value x 10^tenPower x 2^twoPower as a big integer; both powers >= 0.
-BigInteger scaled(unsigned __int128 value, std::int64_t tenPower, std::int64_t twoPower) {
-    BigInteger result = BigInteger::fromUint128(value);
-    result.multiplyPowerOfTen(static_cast<int>(tenPower));
-    result.shiftLeft(static_cast<int>(twoPower));
-    return result;
-}
+// The decimal value of a number: an integer of at most 27 digits (the first
+// not zero) times 10^power. Beyond these powers every value overflows
+// (>= 10^309) or lies below half the smallest subnormal (< 10^27 x 10^-352).
+constexpr std::int64_t overflowPower = 309;
+constexpr std::int64_t underflowPower = -352;
 
-// Sign of (decimal value) - odd x 2^twoPower, computed exactly.
-int compareWithBinary(const DecimalValue& decimal, std::uint64_t odd, std::int64_t twoPower) {
-    BigInteger left = scaled(decimal.digits, std::max<std::int64_t>(decimal.power, 0),
-                             std::max<std::int64_t>(-twoPower, 0));
-    BigInteger right = scaled(odd, std::max<std::int64_t>(-decimal.power, 0), std::max<std::int64_t>(twoPower, 0));
-    return compare(left, right);
-}
-
-struct BinaryParts {
-    std::uint64_t mantissa;  // with the hidden bit for normal numbers
-    int exponent;            // value = mantissa x 2^exponent
-    bool binadeBottom;       // a normal power of two whose lower neighbour has a smaller step
-};
-
-BinaryParts partsOf(double x) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    int biased = static_cast<int>(bits >> 52);
-    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0) return {fraction, -1074, false};
-    return {fraction | (std::uint64_t{1} << 52), biased - 1075, biased > 1 && fraction == 0};
-}
-
-double neighbour(double x, int step) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(step));
-}
-
-bool hasEvenMantissa(double x) { return (std::bit_cast<std::uint64_t>(x) & 1) == 0; }
-
-// The double nearest to a positive decimal value, ties to even; false when it
-// rounds beyond the largest double.
-bool nearestDouble(const DecimalValue& decimal, double& result) {
-    // Magnitudes that are plainly below half the smallest subnormal or above
-    // the largest double.
-    if (decimal.digitCount + decimal.power <= -324) {
+// The magnitude of mantissa x 10^exponent, where mantissa is length digits
+// with perhaps one period among them, and the same value is an integer of at
+// most 27 digits times 10^power; false when it rounds beyond the largest
+// double.
+bool nearestDouble(const char* mantissa, int length, std::int64_t exponent, std::int64_t power, double& result) {
+    if (power >= overflowPower) return false;
+    if (power <= underflowPower) {
         result = 0.0;
         return true;
     }
-    if (decimal.digitCount - 1 + decimal.power >= 309) return false;
-
-    long double estimate = static_cast<long double>(decimal.digits) * std::pow(10.0L, static_cast<long double>(decimal.power));
-    double x = static_cast<double>(estimate);
-    if (std::isinf(x)) x = DBL_MAX;
-
-    // Walk to the right double: the estimate is a few steps off at most.
-    for (;;) {
-        BinaryParts parts = partsOf(x);
-        int above = compareWithBinary(decimal, 2 * parts.mantissa + 1, parts.exponent - 1);
-        if (above >= 0) {
-            bool stepUp = above > 0 || !hasEvenMantissa(x);
-            if (!stepUp) break;
-            if (x == DBL_MAX) return false;
-            x = neighbour(x, 1);
-            if (above == 0) break;
-            continue;
-        }
-        if (x == 0.0) break;
-        int below = parts.binadeBottom ? compareWithBinary(decimal, 4 * parts.mantissa - 1, parts.exponent - 2)
-                                       : compareWithBinary(decimal, 2 * parts.mantissa - 1, parts.exponent - 1);
-        if (below > 0 || (below == 0 && hasEvenMantissa(x))) break;
-        x = neighbour(x, -1);
-        if (below == 0) break;
+    // The mantissa, an 'e', and an exponent of at most four digits and a sign.
+    char text[maximumKeptDigits + 8];
+    char* end = std::copy(mantissa, mantissa + length, text);
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
+    double value = 0.0;
+    std::from_chars_result converted = std::from_chars(text, end, value, std::chars_format::scientific);
+    if (converted.ec == std::errc::result_out_of_range) {
+        // Reported both for overflow and for underflow. An integer times a
+        // positive power of ten is at least 1, so the power's sign tells
+        // which; underflow gives zero.
+        if (power > 0) return false;
+        value = 0.0;
     }
-    result = x;
+    result = value;
     return true;
 }
 
@@ -129,76 +90,86 @@ Int32Conversion parseInt32Text(const char* text, std::size_t length) {
 }
 
 DoubleConversion parseDoubleText(const char* text, std::size_t length) {
-    std::size_t i = 0;
+    const char* p = text;
+    const char* const end = text + length;
     bool negative = false;
-    if (i < length && isSign(text[i])) negative = text[i++] == '-';
+    if (p < end && isSign(*p)) negative = *p++ == '-';
 
-    // Mantissa: the significant digits in groups of nine, at most three groups.
-    std::uint32_t groups[3] = {0, 0, 0};
-    int kept = 0;
-    std::int64_t dropped = 0, afterPoint = 0;
-    bool seenPoint = false, nonZero = false;
-    for (; i < length; ++i) {
-        char c = text[i];
-        if (isDigit(c)) {
-            if (seenPoint) ++afterPoint;
-            if (c == '0' && !nonZero) continue;
-            nonZero = true;
-            if (kept < maximumKeptDigits) {
-                std::uint32_t& group = groups[kept / groupDigits];
-                group = group * 10 + static_cast<std::uint32_t>(c - '0');
-                ++kept;
-            } else {
-                ++dropped;
-            }
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
+    // Mantissa: digits, at most one period among them. The digits are read
+    // as an integer on the way, which is exact while there are at most 19.
+    std::uint64_t mantissa = 0;
+    const char* const wholeStart = p;
+    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    const char* const wholeEnd = p;
+    const char* fractionStart = p;
+    if (p < end && *p == '.') fractionStart = ++p;
+    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    const char* const fractionEnd = p;
 
     // Exponent: a letter (consumed) or a sign (kept as the exponent's sign).
     std::int64_t exponent = 0;
     bool exponentNegative = false;
-    if (i < length) {
-        if (isExponentLetter(text[i]))
-            ++i;
-        else if (!isSign(text[i]))
+    if (p < end) {
+        if (isExponentLetter(*p))
+            ++p;
+        else if (!isSign(*p))
             return {ConversionStatus::badCharacter, 0.0};
-        bool signSeen = false, exponentNonZero = false;
-        for (; i < length; ++i) {
-            char c = text[i];
-            if (isDigit(c)) {
-                exponentNonZero = exponentNonZero || c != '0';
-                exponent = std::min(exponent * 10 + (c - '0'), exponentCap);
-            } else if (isSign(c) && !signSeen && !exponentNonZero) {
-                signSeen = true;
-                exponentNegative = c == '-';
-            } else {
-                return {ConversionStatus::badCharacter, 0.0};
-            }
+        bool signSeen = p < end && isSign(*p);
+        if (signSeen) exponentNegative = *p++ == '-';
+        for (; p < end && isDigit(*p); ++p)
+            exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
+        // One sign may also stand after leading zeros.
+        if (p < end && isSign(*p) && !signSeen && exponent == 0) {
+            exponentNegative = *p++ == '-';
+            for (; p < end && isDigit(*p); ++p)
+                exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
         }
+        if (p < end) return {ConversionStatus::badCharacter, 0.0};
     }
-    if (!nonZero) return {ConversionStatus::success, 0.0};
-
-    DecimalValue decimal;
-    decimal.digitCount = kept;
-    for (int g = 0; g * groupDigits < kept; ++g) {
-        int digitsInGroup = std::min(groupDigits, kept - g * groupDigits);
-        unsigned __int128 scale = 1;
-        for (int d = 0; d < digitsInGroup; ++d) scale *= 10;
-        decimal.digits = decimal.digits * scale + groups[g];
-    }
-    decimal.power = (exponentNegative ? -exponent : exponent) - afterPoint + dropped;
+    if (exponentNegative) exponent = -exponent;
+    const std::int64_t afterPoint = fractionEnd - fractionStart;
 
     double magnitude;
-    if (kept <= 15 && decimal.power >= -22 && decimal.power <= 22) {
-        double digits = static_cast<double>(static_cast<std::uint64_t>(decimal.digits));
-        magnitude = decimal.power < 0 ? digits / exactPowersOfTen[-decimal.power]
-                                      : digits * exactPowersOfTen[decimal.power];
-    } else if (!nearestDouble(decimal, magnitude)) {
-        return {ConversionStatus::outOfRange, 0.0};
+    if ((wholeEnd - wholeStart) + afterPoint <= maximumExactDigits) {
+        // At most 19 digits: the integer read above is exact.
+        if (mantissa == 0) return {ConversionStatus::success, 0.0};
+        std::int64_t power = exponent - afterPoint;
+        if (mantissa <= largestExactInteger && power >= -22 && power <= 22) {
+            // Both operands exact: one correctly rounded operation.
+            double value = static_cast<double>(mantissa);
+            magnitude = power < 0 ? value / exactPowersOfTen[-power] : value * exactPowersOfTen[power];
+        } else {
+            // The digits as written, the period included, with the written
+            // exponent.
+            int written = static_cast<int>(fractionEnd - wholeStart);
+            if (!nearestDouble(wholeStart, written, exponent, power, magnitude))
+                return {ConversionStatus::outOfRange, 0.0};
+        }
+    } else {
+        // The significant digits: from the first non-zero one on, at most 27
+        // kept; the dropped ones still move the point.
+        const char* first = wholeStart;
+        while (first < wholeEnd && *first == '0') ++first;
+        if (first == wholeEnd) {
+            first = fractionStart;
+            while (first < fractionEnd && *first == '0') ++first;
+            if (first == fractionEnd) return {ConversionStatus::success, 0.0};
+        }
+        char digits[maximumKeptDigits];
+        int kept = 0;
+        std::int64_t significant = 0;
+        if (first < wholeEnd) {
+            significant = wholeEnd - first;
+            kept = static_cast<int>(std::min<std::int64_t>(significant, maximumKeptDigits));
+            std::copy(first, first + kept, digits);
+            first = fractionStart;
+        }
+        significant += fractionEnd - first;
+        int more = static_cast<int>(std::min<std::int64_t>(fractionEnd - first, maximumKeptDigits - kept));
+        std::copy(first, first + more, digits + kept);
+        kept += more;
+        std::int64_t power = exponent - afterPoint + (significant - kept);
+        if (!nearestDouble(digits, kept, power, power, magnitude)) return {ConversionStatus::outOfRange, 0.0};
     }
     return {ConversionStatus::success, negative ? -magnitude : magnitude};
 }

@@ -47,7 +47,7 @@ TEST(ParseInt32Text, LimitsSignsAndBadCharacters) {
 TEST(ParseDoubleText, GrammarAndRange) {
     const double denormMin = std::numeric_limits<double>::denorm_min();
     struct Case {
-        const char* text;
+        std::string text;
         ConversionStatus status;
         double value;
     } cases[] = {
@@ -73,6 +73,24 @@ TEST(ParseDoubleText, GrammarAndRange) {
         // 30 significant digits: only the first 27 count, as if followed by zeros.
         {"123456789012345678901234567999", success, 123456789012345678901234567000.0},
         {"0.000000000000000000000000000000001", success, 1e-33},
+        // A period first or last, and leading zeros, beyond the exact cases.
+        {".5E30", success, 5e29},   {"5.E30", success, 5e30},    {"-.5D-30", success, -5e-31},
+        {".12345678901234567E-5", success, .12345678901234567E-5},
+        {"12345678901234567.E5", success, 12345678901234567.E5},
+        {"000000000000000000012345678901234567", success, 12345678901234567.0},
+        {"0.0000000000000000000012345678901234567", success, 0.0000000000000000000012345678901234567},
+        // Exponents far outside the range, and digits that move them back in.
+        {"1E999999999999999999999", outOfRange, 0},   {"1E-999999999999999999999", success, 0.0},
+        {"-1E-999999999999999999999", success, -0.0}, {"0.00001E+9999999999999999999", outOfRange, 0},
+        {"1E-308", success, 1e-308},                  {"2.2250738585072011E-308", success, 2.2250738585072011e-308},
+        {"1E-323", success, 1e-323},                  {"-1E-325", success, -0.0},
+        {"1E+000000000000000000000000000000308", success, 1e308},
+        {"100000000000000000000000000000E279", success, 1e308},
+        {"0.00000000000000000000000000000001E340", success, 1e308},
+        {"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368E-0",
+         success, std::numeric_limits<double>::max()},
+        // 4.9406564584124654E-324, written out in 350 characters.
+        {"0." + std::string(313, '0') + "49406564584124654E-10", success, denormMin},
     };
     for (const Case& c : cases) {
         DoubleConversion result = toDouble(c.text);
@@ -81,6 +99,25 @@ TEST(ParseDoubleText, GrammarAndRange) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(c.value))
                 << c.text << " gave " << std::hexfloat << result.value;
         }
+    }
+}
+
+TEST(ParseDoubleText, LongTextsOffsetTheExponentExactly) {
+    // 10^8 digits after the point, or dropped after the 27th, move the
+    // exponent back by as much as it was written.
+    const std::string zeros(100000000, '0');
+    struct Case {
+        const char* before;
+        const char* after;
+        double value;
+    } cases[] = {
+        {"0.", "1E100000005", 1e4},
+        {"-1", "E-100000003", -1e-3},
+    };
+    for (const Case& c : cases) {
+        DoubleConversion result = toDouble(c.before + zeros + c.after);
+        EXPECT_EQ(result.status, success) << c.before << " zeros " << c.after;
+        EXPECT_EQ(result.value, c.value) << c.before << " zeros " << c.after;
     }
 }
 
