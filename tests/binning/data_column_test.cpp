@@ -65,18 +65,25 @@ TEST_F(DataColumn, AcceptanceAndRememberedValues) {
     for (const Case& c : cases) EXPECT_EQ(values(c.content, c.column), c.accepted) << c.content << " col " << c.column;
 }
 
-TEST_F(DataColumn, RangeStartsAtPlusMinusOneHundredMillion) {
-    auto above = read("2e8\n3e8\n", 1);
-    EXPECT_EQ(above->maximum, 3e8);
-    EXPECT_EQ(above->minimum, 1e8);
-    EXPECT_EQ(above->sum, 5e8);
-    auto below = read("-2e8\n-3e8\n", 1);
-    EXPECT_EQ(below->minimum, -3e8);
-    EXPECT_EQ(below->maximum, -1e8);
-    auto none = read("# nothing\n", 1);
-    EXPECT_EQ(none->count, 0);
-    EXPECT_EQ(none->minimum, 1e8);
-    EXPECT_EQ(none->maximum, -1e8);
+TEST_F(DataColumn, RangeIsTheDataOwn) {
+    struct Case {
+        std::string content;
+        double minimum, maximum;
+    } cases[] = {
+        {"1700000000\n1700000600\n1699999400\n", 1699999400, 1700000600},
+        {"-2e8\n-3e8\n", -3e8, -2e8},
+        {"2e8\n", 2e8, 2e8},
+        {"# heading\n5\n-7\n", -7, 5},
+        {"0\n", 0, 0},
+        {"# nothing\n", 1e8, -1e8},
+        {"", 1e8, -1e8},
+    };
+    for (const Case& c : cases) {
+        auto run = read(c.content, 1);
+        EXPECT_EQ(run->minimum, c.minimum) << c.content;
+        EXPECT_EQ(run->maximum, c.maximum) << c.content;
+    }
+    EXPECT_EQ(read("2e8\n3e8\n", 1)->sum, 5e8);
 }
 
 TEST_F(DataColumn, AtMost20000LinesCommentsIncluded) {
