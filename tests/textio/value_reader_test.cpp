@@ -214,6 +214,8 @@ TEST(ConsoleAnswer, IntegersAndDoubles) {
         {"(1.5,2.5)\n", TargetKind::real, "1.5\n"},
         {"/\n", TargetKind::real, "99\n"},
         {"\n\n  7\n", TargetKind::real, "7\n"},
+        {"7", TargetKind::real, "7\n"},
+        {"7\r", TargetKind::integer, "7\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(answer(c.input, {c.kind}), c.stored) << c.input;
 }
@@ -221,6 +223,13 @@ TEST(ConsoleAnswer, IntegersAndDoubles) {
 TEST(ConsoleAnswer, EachRequestStartsOnANewRecord) {
     EXPECT_EQ(answer("3 4\n5\n", {TargetKind::integer, TargetKind::integer}), "3\n5\n");
     EXPECT_EQ(answer("a b\nc\n", {TargetKind::text, TargetKind::text}), "[a]\n[c]\n");
+}
+
+TEST(ConsoleAnswer, AnUnterminatedLastAnswerCountsAndThenTheInputEnds) {
+    ChildResult result;
+    EXPECT_EQ(answer("a.txt\n2", {TargetKind::text, TargetKind::integer, TargetKind::real}, &result), "[a.txt]\n2\n");
+    EXPECT_EQ(result.err, "ffio: severe (24): end-of-file during read, unit 5, file CONIN$\r\r\n");
+    EXPECT_EQ(result.status, 24);
 }
 
 std::string consoleReport(int number, const char* text) {
@@ -245,7 +254,7 @@ TEST(ConsoleAnswer, BadAnswersAndEndOfInputEndTheRun) {
         {"", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
         {"\n\n", TargetKind::real, 24, consoleReport(24, "end-of-file during read")},
         {"'abc\n", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
-        {"7", TargetKind::real, 24, consoleReport(24, "end-of-file during read")},
+        {"'abc", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
     };
     for (const Case& c : cases) {
         ChildResult result;
