@@ -1,6 +1,7 @@
 // readDataColumn. Only the chosen column's remembered value can reach the data
 // set, so that one value is all that is kept between lines; the fields before
-// it are parsed (their failures count) and dropped.
+// it are parsed (their failures count) and dropped. The range is the accepted
+// values' own.
 #include "binning/data_column.h"
 
 #include "channels/line_input.h"
@@ -8,11 +9,18 @@
 
 namespace {
 
+// The first value is the whole range so far, whatever the starting marks
+// (they only show when no value is accepted at all).
 void accept(BinningRun& run, double value) {
     run.count += 1;
     run.dataSet[run.count] = value;
-    if (!(run.maximum >= value)) run.maximum = value;
-    if (run.minimum > value) run.minimum = value;
+    if (run.count == 1) {
+        run.maximum = value;
+        run.minimum = value;
+    } else {
+        if (!(run.maximum >= value)) run.maximum = value;
+        if (run.minimum > value) run.minimum = value;
+    }
     run.sum = run.sum + value;
 }
 

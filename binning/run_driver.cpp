@@ -5,6 +5,7 @@
 #include "binning/histogram.h"
 #include "binning/statistics.h"
 #include "channels/open_channel.h"
+#include "runtime/diagnostic_code.h"
 #include "runtime/square_root.h"
 #include "runtime/stop.h"
 #include "textio/record_writer.h"
@@ -50,11 +51,15 @@ void run() {
     readValue(consoleIn, integerTarget(run.column));
 
     openChannel(histogramChannel, run.histogramFileName, nameFieldWidth, OpenMode::OpenOrCreate, false);
-    if (openChannel(dataChannel, run.dataFileName, nameFieldWidth, OpenMode::ExistingOnly, true) != 0) {
+    std::int32_t failure = openChannel(dataChannel, run.dataFileName, nameFieldWidth, OpenMode::ExistingOnly, true);
+    if (failure != 0) {
         writeItems(consoleOut, {textItem("il file"), textItem(field(run.dataFileName)),
                                 textItem(" Non esiste, 99 per uscire")});
         readValue(consoleIn, realTarget(run.finalAnswer));
-        normalStop();
+        // No histogram was made: a script must see the failure. The status is
+        // the one a severe report of the failed open would end with, though
+        // nothing more is written.
+        endRun(makeDiagnosticCode(Severity::severe, static_cast<std::uint16_t>(failure)));
     }
     openChannel(logChannel, logFileName.data(), logFileName.size(), OpenMode::OpenOrCreate, false);
 

@@ -12,30 +12,35 @@ struct DeviceName {
     std::string_view base;
     DeviceUse withoutExtension;
     DeviceUse withExtension;
-    std::string_view shownAs;  // the channel's name when taken as a device or stream
+    std::string_view replacement;  // the channel's name instead of the base, or asTyped
 };
 
 using enum DeviceUse;
 
+// The channel's name is the base as the user typed it.
+constexpr std::string_view asTyped = "";
+
 // The seventeen reserved names. With an extension, a name starting with C is a
 // device unless it is CONOUT$ or CONIN$; E, L and U names are ordinary files.
+// A name taken as a device or stream keeps its base as typed (prn.x is "prn")
+// unless the table renames it.
 constexpr DeviceName deviceNameTable[] = {
-    {"CON", standardOutput, standardOutput, "CON"},
-    {"CONOUT$", standardOutput, ordinaryFile, "CONOUT$"},
-    {"CONIN$", standardInput, ordinaryFile, "CONIN$"},
-    {"ERR", standardError, ordinaryFile, "ERR"},
+    {"CON", standardOutput, standardOutput, asTyped},
+    {"CONOUT$", standardOutput, ordinaryFile, asTyped},
+    {"CONIN$", standardInput, ordinaryFile, asTyped},
+    {"ERR", standardError, ordinaryFile, asTyped},
     {"USER", standardOutput, ordinaryFile, "CON"},
-    {"PRN", refusedDevice, refusedDevice, "PRN"},
-    {"NUL", nullDevice, nullDevice, "NUL"},
+    {"PRN", refusedDevice, refusedDevice, asTyped},
+    {"NUL", nullDevice, nullDevice, asTyped},
     {"AUX", refusedDevice, refusedDevice, "COM1"},
-    {"COM1", refusedDevice, refusedDevice, "COM1"},
-    {"COM2", refusedDevice, refusedDevice, "COM2"},
-    {"COM3", refusedDevice, refusedDevice, "COM3"},
-    {"COM4", refusedDevice, refusedDevice, "COM4"},
-    {"LPT1", refusedDevice, ordinaryFile, "LPT1"},
-    {"LPT2", refusedDevice, ordinaryFile, "LPT2"},
-    {"LPT3", refusedDevice, ordinaryFile, "LPT3"},
-    {"LPT4", refusedDevice, ordinaryFile, "LPT4"},
+    {"COM1", refusedDevice, refusedDevice, asTyped},
+    {"COM2", refusedDevice, refusedDevice, asTyped},
+    {"COM3", refusedDevice, refusedDevice, asTyped},
+    {"COM4", refusedDevice, refusedDevice, asTyped},
+    {"LPT1", refusedDevice, ordinaryFile, asTyped},
+    {"LPT2", refusedDevice, ordinaryFile, asTyped},
+    {"LPT3", refusedDevice, ordinaryFile, asTyped},
+    {"LPT4", refusedDevice, ordinaryFile, asTyped},
     {"LINE", refusedDevice, ordinaryFile, "COM1"},
 };
 
@@ -61,7 +66,7 @@ PreparedName prepareFileName(const char* text, std::size_t length) {
         if (!equalIgnoringCase(base, device.base)) continue;
         DeviceUse use = hasExtension ? device.withExtension : device.withoutExtension;
         if (use == ordinaryFile) break;
-        prepared.name = device.shownAs;
+        prepared.name = device.replacement.empty() ? std::string(base) : std::string(device.replacement);
         switch (use) {
         case standardOutput: prepared.kind = NameKind::standardStream; break;
         case standardInput:

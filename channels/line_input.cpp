@@ -36,9 +36,21 @@ bool growBuffer(Channel& channel, std::size_t& freeSpace) {
     return true;
 }
 
+// The input ended after bytes of an unterminated last line: they are its
+// last record, and every later read is the end of the file.
+DiagnosticCode lastRecord(Channel& channel, std::size_t held) {
+    channel.inputEnded = true;
+    channel.recordStart = 0;
+    channel.recordEnd = held;
+    channel.unreadStart = held;
+    channel.unreadCount = 0;
+    return finishRecord(channel);
+}
+
 }  // namespace
 
 DiagnosticCode readRecord(Channel& channel) {
+    if (channel.inputEnded) return diagnostic::endOfFile;
     char* data = channel.buffer.data();
     const char* unread = data + channel.unreadStart;
     if (const void* lineFeed = std::memchr(unread, '\n', channel.unreadCount)) {
@@ -56,15 +68,18 @@ DiagnosticCode readRecord(Channel& channel) {
     channel.unreadStart = 0;
     channel.unreadCount = held;
     std::size_t freeSpace = channel.buffer.size() - held;
-    int readAllowance = 1;
+    // Read until a line feed or the end of the input, however the system
+    // hands the bytes over (a disk file at once, a pipe or a terminal in
+    // pieces); only a buffer that cannot grow makes a line too long.
     for (;;) {
         platform::IoResult got = platform::readFile(channel.handle, channel.buffer.data() + held, freeSpace);
         if (got.error != 0) {
+            bool endOfInput = platform::isEndOfFileError(got.error);
+            if (endOfInput && held > 0) return lastRecord(channel, held);
             channel.lastSystemError = got.error;
-            return platform::isEndOfFileError(got.error) ? diagnostic::endOfFile : diagnostic::readError;
+            return endOfInput ? diagnostic::endOfFile : diagnostic::readError;
         }
-        // An unterminated last line is not delivered.
-        if (got.count == 0) return diagnostic::endOfFile;
+        if (got.count == 0) return held == 0 ? diagnostic::endOfFile : lastRecord(channel, held);
         data = channel.buffer.data();
         if (const void* lineFeed = std::memchr(data + held, '\n', got.count)) {
             std::size_t end = static_cast<const char*>(lineFeed) - data;
@@ -76,16 +91,10 @@ DiagnosticCode readRecord(Channel& channel) {
         }
         held += got.count;
         channel.unreadCount = held;
-        if (got.count == freeSpace) {
-            if (!growBuffer(channel, freeSpace)) return diagnostic::recordTooLong;
-            readAllowance = std::max(readAllowance, 1);
-        } else {
-            // On a disk file a short read means the end of the file: a second
-            // one in the same record means the line cannot be had whole.
-            if (channel.diskFile && readAllowance == 0) return diagnostic::recordTooLong;
+        if (got.count < freeSpace)
             freeSpace -= got.count;
-        }
-        --readAllowance;
+        else if (!growBuffer(channel, freeSpace))
+            return diagnostic::recordTooLong;
     }
 }
 

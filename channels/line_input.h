@@ -12,11 +12,11 @@
 inline constexpr std::size_t maximumBufferSize = std::size_t{1} << 28;
 
 // Locates the next record of the channel between recordStart and recordEnd
-// (its LF and one CR before it excluded). Returns 0, or the failure:
-// endOfFile (no more bytes, or a lone Ctrl-Z record), recordTooLong, readError
-// (lastSystemError keeps the system's code). On a disk file only the first
-// read of one call may come back short without a line feed; on a pipe or a
-// terminal, input arriving in pieces is read until a line feed or the end.
+// (its LF and one CR before it excluded). A record ends at a line feed or at
+// the end of the input, so an unterminated last line is a record too, and the
+// read after it is the end of the file. Returns 0, or the failure: endOfFile
+// (no more bytes, or a lone Ctrl-Z record), recordTooLong (the buffer cannot
+// grow to hold the line), readError (lastSystemError keeps the system's code).
 DiagnosticCode readRecord(Channel& channel);
 
 // Reads the next record of channel `number` into field (length characters,

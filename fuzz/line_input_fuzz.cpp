@@ -1,8 +1,8 @@
 // Line input over a byte stream delivered through a pipe in chunks of random
 // sizes (the first bytes seed them), and over the same bytes in a disk file.
-// The records must be exactly the stream's lines: LF ends one, one CR before
-// it is dropped, a lone Ctrl-Z line ends the input, an unterminated tail is
-// never delivered.
+// The records must be exactly the stream's lines: LF or the end of the bytes
+// ends one, one CR before that end is dropped, a lone Ctrl-Z line ends the
+// input.
 #include "channels/line_input.h"
 
 #include <csignal>
@@ -17,23 +17,20 @@
 
 namespace {
 
-// The records the bytes hold, and whether an unterminated tail follows them.
-std::vector<std::string> expectedRecords(const std::string& bytes, bool& tail) {
+// The records the bytes hold; an unterminated tail is the last of them.
+std::vector<std::string> expectedRecords(const std::string& bytes) {
     std::vector<std::string> records;
     std::size_t start = 0;
-    tail = false;
-    for (;;) {
+    while (start < bytes.size()) {
         std::size_t lineFeed = bytes.find('\n', start);
-        if (lineFeed == std::string::npos) {
-            tail = start < bytes.size();
-            return records;
-        }
-        std::string record = bytes.substr(start, lineFeed - start);
+        std::size_t end = lineFeed == std::string::npos ? bytes.size() : lineFeed;
+        std::string record = bytes.substr(start, end - start);
         if (!record.empty() && record.back() == '\r') record.pop_back();
-        if (record == "\x1a") return records;
+        if (record == "\x1a") break;
         records.push_back(record);
-        start = lineFeed + 1;
+        start = end + 1;
     }
+    return records;
 }
 
 // Reads every record of the channel; returns the final result.
@@ -64,8 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2 || size > 200000) return 0;
     std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
-    bool tail = false;
-    std::vector<std::string> expected = expectedRecords(bytes, tail);
+    std::vector<std::string> expected = expectedRecords(bytes);
 
     // A pipe, written in chunks of random sizes.
     int ends[2];
@@ -86,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.join();
     if (records != expected || result != diagnostic::endOfFile) std::abort();
 
-    // The same bytes as a disk file: a long unterminated tail may end as 22.
+    // The same bytes as a disk file.
     FILE* file = tmpfile();
     if (file == nullptr) std::abort();
     fwrite(bytes.data(), 1, bytes.size(), file);
@@ -96,7 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     records.clear();
     result = readAll(diskChannel, records);
     fclose(file);
-    bool ended = result == diagnostic::endOfFile || (tail && result == diagnostic::recordTooLong);
-    if (records != expected || !ended) std::abort();
+    if (records != expected || result != diagnostic::endOfFile) std::abort();
     return 0;
 }

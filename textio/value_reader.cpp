@@ -144,17 +144,19 @@ private:
                 commaTaken_ = true;
                 continue;
             }
-            if (c == '/') {
-                checkPair();
-                slashSeen_ = true;
-                token_ = Token{TokenClass::slash};
-                return true;
-            }
             if (kind == TargetKind::text) {
+                // A text field takes a file name, slashes and all; only the
+                // value after a repeat count is classified as for a number.
                 if (startsRepeatCount())
                     scanNumberWithRepeat();
                 else
                     scanPlain();
+                return true;
+            }
+            if (c == '/') {
+                checkPair();
+                slashSeen_ = true;
+                token_ = Token{TokenClass::slash};
                 return true;
             }
             if (c == '(') {
@@ -316,12 +318,14 @@ private:
         token_.length = length;
     }
 
+    // A plain string ends at a blank, a comma, a NUL or the end of the
+    // record; a slash is one of its characters.
     void scanPlain() {
         token_ = Token{TokenClass::plainString};
         std::size_t length = 0;
         while (cursor_ < end_) {
             char c = record_[cursor_];
-            if (isBlank(c) || c == ',' || c == '/' || c == '\0') break;
+            if (isBlank(c) || c == ',' || c == '\0') break;
             collect(length, c);
             ++cursor_;
         }

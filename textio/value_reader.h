@@ -1,8 +1,9 @@
 // The free-format value reader: console answers (one value per request, each
 // on a new record of the channel) and the fields of one text held in memory.
-// Separators, null values, repeat counts, the slash, logical words, strings
-// and parenthesised pairs; every failure but the in-memory end of the record
-// ends the run.
+// Separators, null values, repeat counts, the slash that ends a list of
+// numbers, logical words, strings (in a text field a slash is an ordinary
+// character, so file names may hold directories) and parenthesised pairs;
+// every failure but the in-memory end of the record ends the run.
 #pragma once
 
 #include <cstddef>

@@ -56,7 +56,9 @@ TEST_F(DataColumn, AcceptanceAndRememberedValues) {
         {"Time Flux\n1 2\n", 2, {0, 2}},
         {"\n   \n1 2\n", 1, {1}},
         {"3*7\n", 3, {7}},
-        {"1 2\n3 4\nlast 5", 2, {2, 4}},
+        {"1 2\n3 4\n5 6", 2, {2, 4, 6}},
+        {"1 2\n3 4\r", 2, {2, 4}},
+        {"1 2\n\x1a", 2, {2}},
         {"1 2\n\x1a\n3 4\n", 2, {2}},
         {wide + "\n", 95, {95}},
         {"1 2 /\n", 2000000000, {0}},
@@ -65,18 +67,25 @@ TEST_F(DataColumn, AcceptanceAndRememberedValues) {
     for (const Case& c : cases) EXPECT_EQ(values(c.content, c.column), c.accepted) << c.content << " col " << c.column;
 }
 
-TEST_F(DataColumn, RangeStartsAtPlusMinusOneHundredMillion) {
-    auto above = read("2e8\n3e8\n", 1);
-    EXPECT_EQ(above->maximum, 3e8);
-    EXPECT_EQ(above->minimum, 1e8);
-    EXPECT_EQ(above->sum, 5e8);
-    auto below = read("-2e8\n-3e8\n", 1);
-    EXPECT_EQ(below->minimum, -3e8);
-    EXPECT_EQ(below->maximum, -1e8);
-    auto none = read("# nothing\n", 1);
-    EXPECT_EQ(none->count, 0);
-    EXPECT_EQ(none->minimum, 1e8);
-    EXPECT_EQ(none->maximum, -1e8);
+TEST_F(DataColumn, RangeIsTheDataOwn) {
+    struct Case {
+        std::string content;
+        double minimum, maximum;
+    } cases[] = {
+        {"1700000000\n1700000600\n1699999400\n", 1699999400, 1700000600},
+        {"-2e8\n-3e8\n", -3e8, -2e8},
+        {"2e8\n", 2e8, 2e8},
+        {"# heading\n5\n-7\n", -7, 5},
+        {"0\n", 0, 0},
+        {"# nothing\n", 1e8, -1e8},
+        {"", 1e8, -1e8},
+    };
+    for (const Case& c : cases) {
+        auto run = read(c.content, 1);
+        EXPECT_EQ(run->minimum, c.minimum) << c.content;
+        EXPECT_EQ(run->maximum, c.maximum) << c.content;
+    }
+    EXPECT_EQ(read("2e8\n3e8\n", 1)->sum, 5e8);
 }
 
 TEST_F(DataColumn, AtMost20000LinesCommentsIncluded) {

@@ -28,7 +28,7 @@ TEST(PrepareFileName, LongNamesAreCutAndLeftRelative) {
     EXPECT_EQ(prepare(shorter).name, here(shorter));
 }
 
-TEST(PrepareFileName, ReservedDeviceNames) {
+TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
     using platform::StandardStream;
     struct Case {
         const char* typed;
@@ -36,28 +36,32 @@ TEST(PrepareFileName, ReservedDeviceNames) {
         std::string name;
         StandardStream stream = StandardStream::output;
     } cases[] = {
-        {"nul", NameKind::nullDevice, "NUL"},
+        {"nul", NameKind::nullDevice, "nul"},
         {"NUL.txt", NameKind::nullDevice, "NUL"},
-        {"Nul.", NameKind::nullDevice, "NUL"},
-        {"con", NameKind::standardStream, "CON"},
+        {"Nul.", NameKind::nullDevice, "Nul"},
+        {"con", NameKind::standardStream, "con"},
         {"CON.txt", NameKind::standardStream, "CON"},
-        {"conout$", NameKind::standardStream, "CONOUT$"},
+        {"conout$", NameKind::standardStream, "conout$"},
         {"CONOUT$.x", NameKind::file, here("CONOUT$.x")},
-        {"conin$", NameKind::standardStream, "CONIN$", StandardStream::input},
+        {"conin$", NameKind::standardStream, "conin$", StandardStream::input},
         {"CONIN$.x", NameKind::file, here("CONIN$.x")},
-        {"err", NameKind::standardStream, "ERR", StandardStream::error},
+        {"err", NameKind::standardStream, "err", StandardStream::error},
         {"err.log", NameKind::file, here("err.log")},
         {"user", NameKind::standardStream, "CON"},
+        {"User.", NameKind::standardStream, "CON"},
         {"user.txt", NameKind::file, here("user.txt")},
-        {"prn", NameKind::refusedDevice, "PRN"},
-        {"prn.txt", NameKind::refusedDevice, "PRN"},
+        {"prn", NameKind::refusedDevice, "prn"},
+        {"prn.x", NameKind::refusedDevice, "prn"},
+        {"Prn.Txt", NameKind::refusedDevice, "Prn"},
         {"aux", NameKind::refusedDevice, "COM1"},
         {"aux.c", NameKind::refusedDevice, "COM1"},
-        {"com1", NameKind::refusedDevice, "COM1"},
+        {"Aux.", NameKind::refusedDevice, "COM1"},
+        {"com1", NameKind::refusedDevice, "com1"},
         {"COM4.x", NameKind::refusedDevice, "COM4"},
-        {"lpt2", NameKind::refusedDevice, "LPT2"},
+        {"lpt2", NameKind::refusedDevice, "lpt2"},
         {"lpt2.txt", NameKind::file, here("lpt2.txt")},
         {"line", NameKind::refusedDevice, "COM1"},
+        {"LiNe", NameKind::refusedDevice, "COM1"},
         {"line.dat", NameKind::file, here("line.dat")},
         {"com5", NameKind::file, here("com5")},
         {".profile", NameKind::file, here(".profile")},

@@ -1,5 +1,5 @@
-// Line input: records from files and pipes, the Ctrl-Z end mark, long lines,
-// and the failures 22 and 39.
+// Line input: records from files and pipes, the unterminated last line, the
+// Ctrl-Z end mark, long lines, and the failures 22 and 39.
 #include "channels/line_input.h"
 
 #include "channels/channel_table.h"
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,14 +53,22 @@ TEST_F(LineInput, RecordsAndTheirEnds) {
     } cases[] = {
         {"a\r\nb\n", {"a", "b", "EOF"}},
         {"a\nb\r\n", {"a", "b", "EOF"}},
-        {"a\nlast", {"a", "EOF"}},
+        {"a\nlast", {"a", "last", "EOF"}},
+        {"a\nlast\r", {"a", "last", "EOF"}},
+        {"a\nlast\r\r", {"a", "last\r", "EOF"}},
+        {"a\n\x1a", {"a", "EOF"}},
+        {"a\n\x1a\r", {"a", "EOF"}},
+        {"a\n\x1a" "b", {"a", "\x1a" "b", "EOF"}},
         {"x\r\r\n", {"x\r", "EOF"}},
         {"\x1a\nmore\n", {"EOF"}},
         {"1\n\x1a\r\nmore\n", {"1", "EOF"}},
         {"ab\x1a\n\x1a" "b\n", {"ab\x1a", "\x1a" "b", "EOF"}},
         {"\n\n", {"", "", "EOF"}},
         {std::string("a\0b\n", 4), {std::string("a\0b", 3), "EOF"}},
-        {"a\rb\rc\r", {"EOF"}},
+        {"a\rb\rc\r", {"a\rb\rc", "EOF"}},
+        {std::string(10000, '\r'), {std::string(1024, '\r'), "EOF"}},
+        {std::string(8192, 'w'), {std::string(1024, 'w'), "EOF"}},
+        {"ok\n" + std::string(12000, 'z'), {"ok", std::string(1024, 'z'), "EOF"}},
         {longLine + "\nnext\n", {std::string(1024, 'x'), "next", "EOF"}},
         {veryLong + "\r\nnext\n", {std::string(1024, 'y'), "next", "EOF"}},
         {"", {"EOF"}},
@@ -76,26 +85,32 @@ TEST_F(LineInput, EmptyLineIsAFieldOfBlanks) {
     EXPECT_EQ(std::string(field, sizeof field), std::string(1024, ' '));
 }
 
-TEST_F(LineInput, LinesThatCannotBeHadWholeGive22) {
-    struct Case {
-        const char* what;
-        std::string content;
-    } cases[] = {
-        {"carriage returns only, longer than the buffer", std::string(10000, '\r')},
-        {"unterminated last line needing two reads", "ok\n" + std::string(12000, 'z')},
-    };
-    for (const Case& c : cases) {
-        writeWholeFile(path, c.content);
-        ChildResult result = runInChild([&] {
-            openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
-            char field[1024];
-            while (readLine(15, field, sizeof field, true) == 0) {
-            }
-            _exit(0);
-        });
-        EXPECT_EQ(result.err, "ffio: severe (22): input record too long, unit 15, file " + path + "\r\r\n") << c.what;
-        EXPECT_EQ(result.status, 22) << c.what;
-    }
+TEST_F(LineInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
+    // Bytes that arrive after the end was met are not read any more.
+    writeWholeFile(path, "1\n2");
+    ASSERT_EQ(openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true), 0);
+    char field[8];
+    ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
+    ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
+    EXPECT_EQ(std::string(field, sizeof field), "2       ");
+    writeWholeFile(path, "1\n2\n3\n");
+    EXPECT_EQ(readLine(15, field, sizeof field, true), -1);
+    EXPECT_EQ(readLine(15, field, sizeof field, true), -1);
+}
+
+TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
+    // A sparse file of NUL bytes, one more than the largest buffer, with no
+    // line feed: the buffer grows to its limit and the line is still not whole.
+    writeWholeFile(path, "");
+    std::filesystem::resize_file(path, maximumBufferSize + 1);
+    ChildResult result = runInChild([&] {
+        openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
+        char field[1024];
+        readLine(15, field, sizeof field, true);
+        _exit(0);
+    });
+    EXPECT_EQ(result.err, "ffio: severe (22): input record too long, unit 15, file " + path + "\r\r\n");
+    EXPECT_EQ(result.status, 22);
 }
 
 TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
@@ -123,8 +138,10 @@ TEST_F(LineInput, EndOfFileWithoutBranchIs24) {
 }
 
 TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
-    // A pipe's short reads are no sign of an overlong record.
-    for (std::size_t size : {5ul, 30000ul}) {
+    // A pipe's short reads are no sign of an overlong record; its end ends
+    // an unterminated last line.
+    for (std::size_t size : {5ul, 30000ul})
+    for (std::string_view tail : {"\nnext\n", "\nnext"}) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         std::string line(size, 'p');
@@ -133,7 +150,7 @@ TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
                 (void)!write(ends[1], line.data() + at, std::min<std::size_t>(1000, line.size() - at));
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            (void)!write(ends[1], "\nnext\n", 6);
+            (void)!write(ends[1], tail.data(), tail.size());
             close(ends[1]);
         });
         Channel channel;

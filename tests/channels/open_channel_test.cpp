@@ -72,7 +72,8 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
                         directory + "\r\r\n",
          9},
         {"   ", systemLine(ENOENT) + "ffio: severe (29): file not found, unit 21, file \r\r\n", 29},
-        {"prn.txt", "ffio: severe (42): no such device, unit 21, file PRN\r\r\n", 42},
+        {"prn.txt", "ffio: severe (42): no such device, unit 21, file prn\r\r\n", 42},
+        {"Aux.txt", "ffio: severe (42): no such device, unit 21, file COM1\r\r\n", 42},
         {std::string(256, 'n'), systemLine(ENAMETOOLONG) + "ffio: severe (43): file name specification error, unit 21, file " +
                                     std::string(256, 'n') + "\r\r\n",
          43},

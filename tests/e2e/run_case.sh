@@ -16,7 +16,8 @@
 #                    (on windows, a command finds the build's other programs
 #                    in $BUILD_DIR and Wine's loader in $WINE)
 #   expected/stdout, expected/stderr, expected/status
-#   expected/files/  files that must exist afterwards, byte for byte
+#   expected/files/  files that must exist afterwards, byte for byte (a file
+#                    in a subfolder there is looked for in that subfolder)
 #   expected/absent  names (one a line) that must not exist afterwards
 #   expected.PLATFORM/  the same names, where that platform legitimately
 #                    differs; each file there replaces its namesake
@@ -101,14 +102,16 @@ compare stdout "$tools/stdout" "$(expected stdout)"
 compare stderr "$tools/stderr" "$(expected stderr)"
 expected_status=$(cat "$(expected status)")
 [ "$status" = "$expected_status" ] || fail "status $status, expected $expected_status"
-for file in "$case_dir"/expected/files/* "$case_dir"/expected."$platform"/files/*; do
-    [ -e "$file" ] || continue
-    file_name=$(basename "$file")
-    if [ -f "$scratch/$file_name" ]; then
-        compare "$file_name" "$scratch/$file_name" "$(expected "files/$file_name")"
-    else
-        fail "$file_name missing"
-    fi
+for files in "$case_dir"/expected/files "$case_dir"/expected."$platform"/files; do
+    [ -d "$files" ] || continue
+    while IFS= read -r -d '' file; do
+        file_name=${file#"$files"/}
+        if [ -f "$scratch/$file_name" ]; then
+            compare "$file_name" "$scratch/$file_name" "$(expected "files/$file_name")"
+        else
+            fail "$file_name missing"
+        fi
+    done < <(find "$files" -type f -print0 | sort -z)
 done
 if [ -f "$(expected absent)" ]; then
     while read -r absent; do

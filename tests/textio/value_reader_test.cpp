@@ -164,7 +164,14 @@ TEST(ConsoleAnswer, TextFields) {
     } cases[] = {
         {"my file.dat\n", "[my]\n"},
         {"'my file.dat'\n", "[my file.dat]\n"},
-        {"C:/data/x.dat\n", "[C:]\n"},
+        {"C:/data/x.dat\n", "[C:/data/x.dat]\n"},
+        {"/tmp/data.txt\n", "[/tmp/data.txt]\n"},
+        {"results/hist.txt,other\n", "[results/hist.txt]\n"},
+        {"sub/../x y\n", "[sub/../x]\n"},
+        {"./x\tz\n", "[./x]\n"},
+        {"a//b/\n", "[a//b/]\n"},
+        {std::string("a/b\0c\n", 6), "[a/b]\n"},
+        {"2*/x\n", "[" + zs + "]\n"},
         {"'C:/data/x.dat'\n", "[C:/data/x.dat]\n"},
         {"'it''s'\n", "[it's]\n"},
         {"\"say \"\"hi\"\", 'x'\"\n", "[say \"hi\", 'x']\n"},
@@ -176,7 +183,7 @@ TEST(ConsoleAnswer, TextFields) {
         {"2*'name'\n", "[name]\n"},
         {"2*\n", "[" + zs + "]\n"},
         {",\n", "[" + zs + "]\n"},
-        {"/\n", "[" + zs + "]\n"},
+        {"/\n", "[/]\n"},
         {"\n  \n\t\nname\n", "[name]\n"},
         {"'abc\ndef'\n", "[abcdef]\n"},
         {"''\n", "[]\n"},
@@ -213,7 +220,11 @@ TEST(ConsoleAnswer, IntegersAndDoubles) {
         {"true\n", TargetKind::real, "-1\n"},
         {"(1.5,2.5)\n", TargetKind::real, "1.5\n"},
         {"/\n", TargetKind::real, "99\n"},
+        {"/7\n", TargetKind::integer, "12345\n"},
+        {"7/8\n", TargetKind::real, "7\n"},
         {"\n\n  7\n", TargetKind::real, "7\n"},
+        {"7", TargetKind::real, "7\n"},
+        {"7\r", TargetKind::integer, "7\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(answer(c.input, {c.kind}), c.stored) << c.input;
 }
@@ -221,6 +232,13 @@ TEST(ConsoleAnswer, IntegersAndDoubles) {
 TEST(ConsoleAnswer, EachRequestStartsOnANewRecord) {
     EXPECT_EQ(answer("3 4\n5\n", {TargetKind::integer, TargetKind::integer}), "3\n5\n");
     EXPECT_EQ(answer("a b\nc\n", {TargetKind::text, TargetKind::text}), "[a]\n[c]\n");
+}
+
+TEST(ConsoleAnswer, AnUnterminatedLastAnswerCountsAndThenTheInputEnds) {
+    ChildResult result;
+    EXPECT_EQ(answer("a.txt\n2", {TargetKind::text, TargetKind::integer, TargetKind::real}, &result), "[a.txt]\n2\n");
+    EXPECT_EQ(result.err, "ffio: severe (24): end-of-file during read, unit 5, file CONIN$\r\r\n");
+    EXPECT_EQ(result.status, 24);
 }
 
 std::string consoleReport(int number, const char* text) {
@@ -245,7 +263,7 @@ TEST(ConsoleAnswer, BadAnswersAndEndOfInputEndTheRun) {
         {"", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
         {"\n\n", TargetKind::real, 24, consoleReport(24, "end-of-file during read")},
         {"'abc\n", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
-        {"7", TargetKind::real, 24, consoleReport(24, "end-of-file during read")},
+        {"'abc", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
     };
     for (const Case& c : cases) {
         ChildResult result;
