@@ -44,16 +44,15 @@ TEST(SquareRoot, DomainErrorForNegativesAndNaN) {
     }
 }
 
-TEST(ConsoleEvents, ReportAndExitWithTheEventNumber) {
+TEST(ConsoleEvents, ReportAndEndByTheSignal) {
     struct Case {
         int signal;
         const char* name;
-        int status;
     } cases[] = {
-        {SIGINT, "control-C", 0},
-        {SIGQUIT, "control-BREAK", 1},
-        {SIGHUP, "menu-CLOSE", 2},
-        {SIGTERM, "unknown", 6},
+        {SIGINT, "control-C"},
+        {SIGQUIT, "control-BREAK"},
+        {SIGHUP, "menu-CLOSE"},
+        {SIGTERM, "unknown"},
     };
     for (const Case& c : cases) {
         // The child waits for an answer, holding channel 5, when the event comes.
@@ -65,8 +64,9 @@ TEST(ConsoleEvents, ReportAndExitWithTheEventNumber) {
             },
             c.signal);
         EXPECT_EQ(result.err, std::string("ffio: error (200): program aborting due to ") + c.name + " event\r\r\n");
-        EXPECT_EQ(result.status, c.status) << c.name;
-        EXPECT_EQ(result.signal, 0);
+        // Ended by the signal itself, as a shell expects; no core file.
+        EXPECT_EQ(result.signal, c.signal) << c.name;
+        EXPECT_FALSE(result.coreDumped) << c.name;
     }
 }
 

@@ -28,7 +28,10 @@ ChildResult collect(pid_t child, const std::string& outPath, const std::string& 
     waitpid(child, &raw, 0);
     ChildResult result;
     if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
+    if (WIFSIGNALED(raw)) {
+        result.signal = WTERMSIG(raw);
+        result.coreDumped = WCOREDUMP(raw);
+    }
     result.out = readWholeFile(outPath);
     result.err = readWholeFile(errPath);
     unlink(outPath.c_str());

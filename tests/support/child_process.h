@@ -9,6 +9,7 @@
 struct ChildResult {
     int status = -1;  // exit status, or -1 when a signal ended the child
     int signal = 0;
+    bool coreDumped = false;
     std::string out;
     std::string err;
 };
