@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,15 +68,17 @@ struct Child {
     std::string outPath, errPath;
 };
 
-Child startChild(const std::function<void()>& body, bool closeInput, bool withStartUp) {
+Child startChild(const std::function<void()>& body, bool closeInput, bool withStartUp, bool typedLines = false) {
     Child child{0, -1, temporaryFile(), temporaryFile()};
     int ends[2];
-    if (pipe(ends) != 0) std::abort();
+    if (typedLines ? socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0 : pipe(ends) != 0) std::abort();
     child.pid = fork();
     if (child.pid == 0) {
         close(ends[1]);
         redirect(closeInput ? -1 : ends[0], child.outPath, child.errPath);
         if (closeInput) close(ends[0]);
+        // Whatever the test runner was started with.
+        for (int event : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) signal(event, SIG_DFL);
         resetChannelTable();
         platform::clearFaults();
         if (withStartUp)
@@ -96,6 +99,15 @@ ChildResult runInChild(const std::function<void()>& body, const std::string& inp
     Child child = startChild(body, closeInput, false);
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty()) (void)!write(child.feed, input.data(), input.size());
+    close(child.feed);
+    return collect(child.pid, child.outPath, child.errPath);
+}
+
+ChildResult runWithTypedLines(const std::function<void()>& body, const std::vector<std::string>& lines) {
+    Child child = startChild(body, false, false, true);
+    signal(SIGPIPE, SIG_IGN);
+    // The socket holds every line until the child reads it.
+    for (const std::string& line : lines) (void)!send(child.feed, line.data(), line.size(), 0);
     close(child.feed);
     return collect(child.pid, child.outPath, child.errPath);
 }
