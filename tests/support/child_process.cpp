@@ -112,13 +112,14 @@ ChildResult runWithTypedLines(const std::function<void()>& body, const std::vect
     return collect(child.pid, child.outPath, child.errPath);
 }
 
-ChildResult runAndSignal(const std::function<void()>& body, int signal) {
+ChildResult runAndSignal(const std::function<void()>& body, int signal, int delayMicroseconds) {
     Child child = startChild(body, false, true);
     // The child writes only after startUp, so its event thread is waiting.
     for (int i = 0; i < 100000; ++i) {
         if (!readWholeFile(child.outPath).empty()) break;
         usleep(1000);
     }
+    if (delayMicroseconds > 0) usleep(static_cast<useconds_t>(delayMicroseconds));
     kill(child.pid, signal);
     ChildResult result = collect(child.pid, child.outPath, child.errPath);
     close(child.feed);

@@ -22,8 +22,9 @@ struct ChildResult {
 ChildResult runInChild(const std::function<void()>& body, const std::string& input = "", bool closeInput = false);
 
 // Runs body in a child that has done the program's startUp, and sends it
-// `signal` once the child has written its first bytes to standard output.
-ChildResult runAndSignal(const std::function<void()>& body, int signal);
+// `signal` once the child has written its first bytes to standard output
+// and `delayMicroseconds` more have passed.
+ChildResult runAndSignal(const std::function<void()>& body, int signal, int delayMicroseconds = 0);
 
 // Like runInChild, but standard input delivers the lines one read at a
 // time, as a person typing answers does (a socket that keeps each line a
