@@ -2,7 +2,8 @@
 # Runs every end-to-end case on one platform and closes with a count.
 #   usage: run_all.sh PLATFORM TALVO      (PLATFORM: posix or windows)
 # For windows, TALVO is talvo.exe; Wine gets a scratch prefix of its own
-# unless WINEPREFIX is set.
+# (its server stopped and the prefix removed at the end) unless WINEPREFIX
+# is set.
 set -u
 platform=$1
 talvo=$(realpath "$2")
@@ -13,7 +14,9 @@ if [ "$platform" = windows ]; then
     if [ -z "${WINEPREFIX:-}" ]; then
         WINEPREFIX=$(mktemp -d)
         export WINEPREFIX
-        trap 'rm -rf "$WINEPREFIX"' EXIT
+        # The prefix's server ends before its folder goes.
+        wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
+        trap '[ -n "$wineserver" ] && WINEPREFIX=$WINEPREFIX "$wineserver" -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
     fi
     "$WINE" wineboot -i >/dev/null 2>&1
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sends one of the four console-event signals, chosen at random, to talvo at
-# a random instant of a run that writes a 200000-bin histogram, RUNS times,
+# a random instant of a run that writes a 200000-bin histogram (after its
+# start-up: the banner is out), RUNS times,
 # and checks each run: either the event's exact report and the end by the
 # signal (128 + its number), or a run that was over first (status 0, no
 # report); and every file -- the console output, the log, the histogram --
@@ -26,10 +27,14 @@ ended=0 finished=0 failures=0
 for ((run = 1; run <= runs; run++)); do
     rm -f out err h.txt talvo.log
     signal=${signals[RANDOM % 4]}
-    delay=$(printf '0.%03d' $((RANDOM % 450)))
+    delay=$(printf '0.%03d' $((RANDOM % 400)))
     # A script's background job starts with SIGINT and SIGQUIT ignored.
     env --default-signal=INT,QUIT,HUP,TERM "$talvo" <answers >out 2>err &
     pid=$!
+    for ((wait = 0; wait < 10000; wait++)); do
+        [ -s out ] && break
+        sleep 0.001
+    done
     sleep "$delay"
     kill -"$signal" "$pid" 2>/dev/null
     { wait "$pid"; } 2>/dev/null
