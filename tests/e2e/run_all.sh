@@ -2,8 +2,8 @@
 # Runs every end-to-end case on one platform and closes with a count.
 #   usage: run_all.sh PLATFORM TALVO      (PLATFORM: posix or windows)
 # For windows, TALVO is talvo.exe; Wine gets a scratch prefix of its own
-# (its server stopped and the prefix removed at the end) unless WINEPREFIX
-# is set.
+# (its server stopped and the prefix, with the temporary folders of the run,
+# removed at the end) unless WINEPREFIX is set.
 set -u
 platform=$1
 talvo=$(realpath "$2")
@@ -13,10 +13,13 @@ if [ "$platform" = windows ]; then
     export WINE WINEDEBUG=-all
     if [ -z "${WINEPREFIX:-}" ]; then
         WINEPREFIX=$(mktemp -d)
-        export WINEPREFIX
+        # Wine's server keeps a folder in the temporary directory: inside
+        # the prefix, it goes with it.
+        mkdir "$WINEPREFIX/tmp"
+        export WINEPREFIX TMPDIR="$WINEPREFIX/tmp"
         # The prefix's server ends before its folder goes.
         wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
-        trap '[ -n "$wineserver" ] && WINEPREFIX=$WINEPREFIX "$wineserver" -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+        trap '[ -n "$wineserver" ] && "$wineserver" -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
     fi
     "$WINE" wineboot -i >/dev/null 2>&1
 fi
