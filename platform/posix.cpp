@@ -101,7 +101,8 @@ OpenFailure classifyOpenError(int error) {
 }
 
 FileFacts describeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0) return {FileKind::character, {}, fault.error};
+    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
+        return {FileKind::character, {}, fault.error};
     struct stat info;
     if (::fstat(static_cast<int>(handle), &info) != 0) return {FileKind::character, {}, errno};
     FileFacts facts;

@@ -75,10 +75,12 @@ OpenFailure classifyOpenError(int error) {
 }
 
 FileFacts describeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0) return {FileKind::character, {}, fault.error};
+    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
+        return {FileKind::character, {}, fault.error};
     FileFacts facts;
     DWORD type = GetFileType(toWin32(handle));
-    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return {FileKind::character, {}, static_cast<int>(GetLastError())};
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
+        return {FileKind::character, {}, static_cast<int>(GetLastError())};
     if (type == FILE_TYPE_DISK) facts.kind = FileKind::disk;
     if (type == FILE_TYPE_PIPE) facts.kind = FileKind::pipe;
     // The system's own sharing modes keep most files from being opened twice

@@ -27,7 +27,8 @@ thread_local int ownDiskWritesInFlight = 0;  // the ender's own do not hold it u
 }
 
 void waitForWritesInFlight() {
-    while (diskWritesInFlight.load() > ownDiskWritesInFlight) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    while (diskWritesInFlight.load() > ownDiskWritesInFlight)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ int unitOf(platform::Handle handle) {
 FILE* callLog = nullptr;
 
 void noteCall(FaultOperation operation, platform::Handle handle) {
-    if (operation <= FaultOperation::close) std::fprintf(callLog, "%d %d\n", static_cast<int>(operation), unitOf(handle));
+    if (operation <= FaultOperation::close)
+        std::fprintf(callLog, "%d %d\n", static_cast<int>(operation), unitOf(handle));
 }
 
 struct Outcome {
@@ -111,7 +112,8 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
     for (int operation, unit; std::fscanf(calls, "%d %d", &operation, &unit) == 2;)
         unitsOfCalls[static_cast<FaultOperation>(operation)].push_back(unit);
     std::fclose(calls);
-    for (FaultOperation operation : {FaultOperation::read, FaultOperation::write, FaultOperation::cut, FaultOperation::close})
+    for (FaultOperation operation :
+         {FaultOperation::read, FaultOperation::write, FaultOperation::cut, FaultOperation::close})
         ASSERT_FALSE(unitsOfCalls[operation].empty()) << static_cast<int>(operation);
 
     struct Kind {
@@ -132,7 +134,8 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
         for (std::size_t k = 1; k <= units.size(); ++k) {
             std::string what = std::string(kind.what) + " " + std::to_string(k) + " (unit " +
                                std::to_string(units[k - 1]) + ")";
-            Outcome faulty = runOnce([&] { platform::injectFault(kind.operation, static_cast<int>(k), kind.error, kind.transferred); });
+            Outcome faulty = runOnce(
+                [&] { platform::injectFault(kind.operation, static_cast<int>(k), kind.error, kind.transferred); });
             int unit = units[k - 1];
             std::string report;
             if (kind.message == 28) {

@@ -70,7 +70,8 @@ TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
             SIGTERM, round * 500);
         EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n") << round;
         EXPECT_EQ(result.signal, SIGTERM) << round;
-        for (const std::string& file : {result.out, readWholeFile(directory + "/talvo.log"), readWholeFile(directory + "/h.txt")}) {
+        for (const std::string& file :
+             {result.out, readWholeFile(directory + "/talvo.log"), readWholeFile(directory + "/h.txt")}) {
             // Each record is a 12-character field and CR LF.
             EXPECT_EQ(file.size() % 14, 0u) << round;
             for (std::size_t end = 12; end < file.size(); end += 14)

@@ -17,8 +17,9 @@ struct ChildResult {
 
 // body runs in a fresh child with an empty channel table, no faults planned,
 // the four console-event signals at their default actions (as a program
-// started from a terminal has them) and the standard streams noted. If body returns, the child exits with status 250. When
-// closeInput is set the child starts with its standard input closed.
+// started from a terminal has them) and the standard streams noted. If body
+// returns, the child exits with status 250. When closeInput is set the child
+// starts with its standard input closed.
 ChildResult runInChild(const std::function<void()>& body, const std::string& input = "", bool closeInput = false);
 
 // Runs body in a child that has done the program's startUp, and sends it
