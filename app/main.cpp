@@ -1,8 +1,21 @@
-// talvo's entry: start-up, then the run, which ends the process itself.
+// talvo's entry: the console events held back before anything else happens,
+// start-up, then the run, which ends the process itself.
 #include "binning/binning_run.h"
+#include "platform/platform.h"
+#include "runtime/diagnostic_code.h"
+#include "runtime/reports.h"
 #include "runtime/start_up.h"
 
+#include <new>
+
 int main() {
+    // First of all: an event that comes now waits for its handler.
+    platform::holdConsoleEvents();
     startUp();
-    run();
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        // Memory that could not be had anywhere in the run.
+        issueDiagnostic(diagnostic::outOfMemory, {});
+    }
 }

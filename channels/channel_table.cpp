@@ -1,12 +1,18 @@
 // The channel table and the life of its records: first use, connection of the
 // console channels, release, discard and the closing at the end of the run.
+//
+// A slot's busy flag is the one thing the main line and the console-event
+// handler share: each takes a channel with an atomic test-and-set before it
+// touches the record, and the closing passes over a channel it cannot take.
 #include "channels/channel_table.h"
 
 #include "channels/open_channel.h"
 #include "runtime/reports.h"
+#include "runtime/stop.h"
 
 #include <atomic>
 #include <cassert>
+#include <new>
 
 namespace {
 
@@ -29,14 +35,21 @@ ChannelSlot& slotFor(std::int32_t number) {
 
 Channel& channelFor(std::int32_t number, bool forWriting) {
     ChannelSlot& slot = slotFor(number);
+    if (slot.busy.exchange(true)) {
+        // Held by the closing of another thread that is ending the run (this
+        // one stops here for good), or by an operation of this thread, which
+        // no path of the program starts.
+        claimEnding();
+        issueDiagnostic(diagnostic::recursiveOperation,
+                        {number, slot.created && slot.channel.named ? std::string_view(slot.channel.name)
+                                                                    : std::string_view("\"Unknown\"")});
+    }
     if (!slot.created) {
         slot.created = true;
         slot.channel = Channel{};
         slot.channel.number = number;
     }
     Channel& channel = slot.channel;
-    if (slot.busy.exchange(true))
-        issueDiagnostic(diagnostic::recursiveOperation, {number, channel.named ? channel.name : "\"Unknown\""});
     if ((number == consoleInputChannel || number == consoleOutputChannel) && !channel.connected) {
         bool input = number == consoleInputChannel;
         channel.name = input ? "CONIN$" : "CONOUT$";
@@ -72,29 +85,50 @@ void connectStandardStream(Channel& channel, platform::StandardStream stream, bo
         }
         channel.handle = opened.handle;
     }
-    finishConnection(channel);
+    if (DiagnosticCode failure = finishConnection(channel)) {
+        channel.errorBranch = channel.endBranch = false;
+        reportChannelFailure(ChannelDisposal::discard, failure, channel);
+    }
 }
 
-void finishConnection(Channel& channel) {
-    platform::FileKind kind = platform::fileKind(channel.handle);
-    channel.diskFile = kind == platform::FileKind::disk;
+DiagnosticCode finishConnection(Channel& channel) {
+    platform::FileFacts facts = platform::describeFile(channel.handle);
+    if (facts.error != 0) {
+        channel.lastSystemError = facts.error;
+        return diagnostic::openFailure;
+    }
+    try {
+        channel.buffer.assign(initialBufferSize, '\0');
+    } catch (const std::bad_alloc&) {
+        return diagnostic::outOfMemory;
+    }
+    channel.diskFile = facts.kind == platform::FileKind::disk;
     channel.truncateAtNextWrite = channel.diskFile;
-    if (channel.diskFile && !platform::isStandardHandle(channel.handle))
-        channel.identity = platform::fileIdentity(channel.handle);
+    if (!platform::isStandardHandle(channel.handle)) channel.identity = facts.identity;
     channel.recordLength = nominalRecordLength;
     channel.lineWidth = standardLineWidth;
-    channel.buffer.assign(initialBufferSize, '\0');
     channel.unreadStart = channel.unreadCount = channel.recordStart = channel.recordEnd = 0;
     channel.connected = true;
     anyConnected = true;
+    return 0;
 }
 
 bool identityInUse(const platform::FileIdentity& identity, std::int32_t except) {
     if (!identity.known) return false;
-    for (ChannelSlot& slot : table) {
-        const Channel& channel = slot.channel;
-        if (slot.created && channel.connected && channel.number != except && channel.identity == identity)
-            return true;
+    // The object a standard stream is connected to: the console channels
+    // write and read it, and the process's caller may too.
+    for (platform::StandardStream stream :
+         {platform::StandardStream::input, platform::StandardStream::output, platform::StandardStream::error}) {
+        platform::Handle handle = platform::standardHandle(stream);
+        if (handle != platform::invalidHandle && platform::describeFile(handle).identity == identity) return true;
+    }
+    for (std::int32_t number = 0; number < channelTableSize; ++number) {
+        ChannelSlot& slot = table[number];
+        // A channel this thread cannot take is being closed: the run is ending.
+        if (number == except || slot.busy.exchange(true)) continue;
+        bool same = slot.created && slot.channel.connected && slot.channel.identity == identity;
+        slot.busy = false;
+        if (same) return true;
     }
     return false;
 }
@@ -103,9 +137,11 @@ void closeAllChannels() {
     if (!anyConnected || closingDone.exchange(true)) return;
     for (std::int32_t number = 0; number < channelTableSize; ++number) {
         ChannelSlot& slot = table[number];
-        // A channel held by an interrupted operation is passed over, and the
-        // record it was building is never written.
-        if (!slot.created || slot.busy || !slot.channel.connected) continue;
+        // Each channel is taken before it is closed, and stays taken: the run
+        // is ending. A channel held by an interrupted operation is passed
+        // over, and the record it was building is never written.
+        if (slot.busy.exchange(true)) continue;
+        if (!slot.created || !slot.channel.connected) continue;
         Channel& channel = slot.channel;
         int error = platform::isStandardHandle(channel.handle) ? 0 : platform::closeFile(channel.handle);
         if (error != 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "channels/channel.h"
+#include "runtime/diagnostic_code.h"
 
 inline constexpr int channelTableSize = 100;
 
@@ -19,13 +20,18 @@ void releaseChannel(std::int32_t number);
 // and releases it.
 void discardChannel(Channel& channel);
 
-// Gives a connected channel its kind flags, its buffer and its line width.
-void finishConnection(Channel& channel);
+// Gives a channel with a handle its kind flags, its identity, its buffer and
+// its line width, and marks it connected. Returns 0, or the failure: 30 when
+// the system cannot say what the handle is (lastSystemError keeps its
+// reason), 41 when there is no memory for the buffer.
+DiagnosticCode finishConnection(Channel& channel);
 
-// Closes every connected channel that no operation holds, once per run.
+// Closes every connected channel that no operation holds, once per run. It
+// takes each channel as an operation would; one it cannot take is passed over.
 void closeAllChannels();
 
-// True when another connected channel already holds the object with identity.
+// True when the object with identity is what a standard stream is connected
+// to, or what another connected channel holds.
 bool identityInUse(const platform::FileIdentity& identity, std::int32_t except);
 
 // Connects a channel to a standard stream, or to the console device when the

@@ -1,10 +1,13 @@
 // openChannel: name preparation, the open with its read-only fallback, the
-// check that no other channel holds the same file, and the failure mapping.
+// check that no other channel and no standard stream holds the same file,
+// and the failure mapping.
 #include "channels/open_channel.h"
 
 #include "channels/channel_table.h"
 #include "channels/file_name.h"
 #include "runtime/reports.h"
+
+#include <new>
 
 namespace {
 
@@ -33,8 +36,13 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
     Channel& channel = channelFor(number, false);
     channel.errorBranch = errorBranch;
     channel.endBranch = false;
-    PreparedName prepared = prepareFileName(nameText, nameLength);
-    channel.name = prepared.name;
+    PreparedName prepared;
+    try {
+        prepared = prepareFileName(nameText, nameLength);
+        channel.name = prepared.name;
+    } catch (const std::bad_alloc&) {
+        return failOpen(channel, diagnostic::outOfMemory);
+    }
     channel.named = true;
 
     switch (prepared.kind) {
@@ -45,8 +53,9 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
     case NameKind::refusedDevice: return failOpen(channel, diagnostic::noSuchDevice);
     default: break;
     }
+    if (prepared.kind == NameKind::nullDevice) prepared.name = platform::nullDeviceName();
 
-    std::string path = prepared.kind == NameKind::nullDevice ? platform::nullDeviceName() : prepared.name;
+    const std::string& path = prepared.name;
     platform::OpenResult opened = platform::openFile(path, platformMode(mode), false);
     if (opened.handle == platform::invalidHandle &&
         platform::classifyOpenError(opened.error) == platform::OpenFailure::accessDenied) {
@@ -58,8 +67,10 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
         return failOpen(channel, diagnosticForOpenError(opened.error));
     }
     channel.handle = opened.handle;
-    finishConnection(channel);
-    // One file on two channels would interleave and cut each other's records.
+    if (DiagnosticCode failure = finishConnection(channel)) return failOpen(channel, failure);
+    // One file on two channels, or on a channel and a standard stream (the
+    // console's records, a report, the answers), would interleave and cut
+    // each other's records.
     if (identityInUse(channel.identity, number)) {
         channel.lastSystemError = 0;
         return failOpen(channel, diagnostic::openFailure);

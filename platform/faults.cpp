@@ -1,6 +1,6 @@
 // Test seams shared by every backend: a test names the Nth call of an
-// operation that is to fail and the error it fails with; a fuzzer hooks the
-// process exit.
+// operation that is to fail and the error it fails with (or a write to catch
+// in flight), may watch every call, and a fuzzer hooks the process exit.
 #include "platform/platform.h"
 
 #include <atomic>
@@ -11,15 +11,30 @@ namespace {
 struct FaultPlan {
     std::atomic<int> callsLeft{0};  // 0: no fault planned
     std::atomic<int> error{0};
+    std::atomic<std::size_t> transferred{0};
+    std::atomic<void (*)()> interlude{nullptr};
 };
 
 FaultPlan plans[static_cast<int>(FaultOperation::count_)];
+std::atomic<CallObserver> observer{nullptr};
+
+FaultPlan& planFor(FaultOperation operation) { return plans[static_cast<int>(operation)]; }
 
 }  // namespace
 
-void injectFault(FaultOperation operation, int nth, int error) {
-    FaultPlan& plan = plans[static_cast<int>(operation)];
+void injectFault(FaultOperation operation, int nth, int error, std::size_t transferred) {
+    FaultPlan& plan = planFor(operation);
     plan.error = error;
+    plan.transferred = transferred;
+    plan.interlude = nullptr;
+    plan.callsLeft = nth;
+}
+
+void pauseWrite(int nth, std::size_t transferred, void (*interlude)()) {
+    FaultPlan& plan = planFor(FaultOperation::write);
+    plan.error = 0;
+    plan.transferred = transferred;
+    plan.interlude = interlude;
     plan.callsLeft = nth;
 }
 
@@ -27,10 +42,13 @@ void clearFaults() {
     for (FaultPlan& plan : plans) plan.callsLeft = 0;
 }
 
-int takeFault(FaultOperation operation) {
-    FaultPlan& plan = plans[static_cast<int>(operation)];
-    if (plan.callsLeft.load() <= 0) return 0;
-    return --plan.callsLeft == 0 ? plan.error.load() : 0;
+void observeCalls(CallObserver watcher) { observer = watcher; }
+
+Fault takeFault(FaultOperation operation, Handle handle) {
+    if (CallObserver watcher = observer.load()) watcher(operation, handle);
+    FaultPlan& plan = planFor(operation);
+    if (plan.callsLeft.load() <= 0 || --plan.callsLeft != 0) return {};
+    return {plan.error.load(), plan.transferred.load(), plan.interlude.load()};
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The one doorway to the operating system. Everything above this folder is
-// platform-free; a backend (posix.cpp today) implements these calls, and
-// faults.cpp lets tests make any Nth read, write, cut or close fail.
+// platform-free; a backend (posix.cpp or win32.cpp) implements these calls,
+// and faults.cpp lets tests make any Nth read, write, cut, close, file query
+// or thread start fail.
 #pragma once
 
 #include <cstddef>
@@ -63,15 +64,29 @@ OpenResult openConsole(OpenMode mode);
 const char* nullDeviceName();
 
 OpenFailure classifyOpenError(int error);
-FileKind fileKind(Handle handle);
-FileIdentity fileIdentity(Handle handle);
+
+// What a handle refers to, and the identity of the object behind it (for
+// disk files and pipes, where the system can tell). error is the system's
+// error number when it cannot say what the handle is.
+struct FileFacts {
+    FileKind kind = FileKind::character;
+    FileIdentity identity;
+    int error = 0;
+};
+FileFacts describeFile(Handle handle);
 
 // name made absolute against the current directory, by text alone (no
 // file need exist); empty when the system cannot tell.
 std::string absoluteName(const std::string& name);
 
+// Reads what the handle has, at most size bytes. A console that has gone away
+// (a terminal hung up) is a console event: the handler of startConsoleEvents
+// gets event 2 on this thread before the read's failure is handed back.
 IoResult readFile(Handle handle, void* buffer, std::size_t size);
-// Writes every byte or fails; a pipe without reader is a failed write.
+// Writes every byte or fails; a pipe without reader is a failed write. A disk
+// file that takes only part of the bytes before failing is cut back to where
+// they began, so it never keeps a part of them; count is then 0. A console
+// that has gone away is a console event, as for readFile.
 IoResult writeFile(Handle handle, const void* data, std::size_t size);
 // Cuts the file at its current position.
 int cutFile(Handle handle);
@@ -79,15 +94,32 @@ int closeFile(Handle handle);
 // True when error means "the end of the input" rather than a failure.
 bool isEndOfFileError(int error);
 
-// The system's text for an error number, ending with CR LF; empty if none.
-std::string errorText(int error);
+// Puts the system's text for an error number, ending with CR LF, into text
+// (at most capacity bytes) and returns its length; 0 if the system has none.
+// Allocates nothing, so a report can be written when memory has run out.
+std::size_t errorText(int error, char* text, std::size_t capacity);
+
+// Holds the console events back until startConsoleEvents takes them: the
+// first thing the process does, so an event that comes early waits for its
+// handler. An event the process was started with set to be ignored (nohup,
+// trap '') stays ignored and is never delivered.
+void holdConsoleEvents();
 
 // Console events (0 control-C, 1 control-BREAK, 2 close, others above) are
-// delivered to handler on a thread of their own. Also keeps a closed pipe from
-// killing the process.
+// delivered to handler on a thread of their own; the handler normally ends
+// the process, and returns when it leaves the ending to the main line. Also
+// keeps a closed pipe or the file-size limit from killing the process (a
+// write then simply fails). If the events cannot be given a thread, they get
+// the system's default actions back.
 void startConsoleEvents(void (*handler)(int event));
 
 [[noreturn]] void exitProcess(std::uint32_t status);
+
+// Ends the process the way the system ends a program that the event stops,
+// after the program has written its report and closed its files: by the
+// signal itself on POSIX (no core file), so a shell sees 128 + its number;
+// on Windows with 0xC000013A for control-C and the event number otherwise.
+[[noreturn]] void endByEvent(int event);
 
 // For fuzzing: a hook that exitProcess calls first. A hook that does not
 // return (it may throw) lets a harness go on after a run has ended.
@@ -95,12 +127,29 @@ using ExitHook = void (*)(std::uint32_t status);
 void setExitHook(ExitHook hook);
 
 // Fault injection for tests: the Nth call (counting from 1) of an operation
-// from now on fails with error. One plan per operation; clearFaults drops all.
-enum class FaultOperation { read, write, cut, close, count_ };
-void injectFault(FaultOperation operation, int nth, int error);
+// from now on fails with error; a failing write first lets `transferred` of
+// its bytes reach the file, as a disk that fills up does. One plan per
+// operation; clearFaults drops all. describe is describeFile's query of a
+// handle, startThread the start of the console-event thread.
+enum class FaultOperation { read, write, cut, close, describe, startThread, count_ };
+void injectFault(FaultOperation operation, int nth, int error, std::size_t transferred = 0);
+// The Nth write from now on stops after `transferred` bytes, runs interlude,
+// then finishes: a write caught in flight.
+void pauseWrite(int nth, std::size_t transferred, void (*interlude)());
 void clearFaults();
-// Used by backends: the error to fail this call with, or 0.
-int takeFault(FaultOperation operation);
+// Sees every call of every operation before any fault is taken (tests that
+// count a run's calls); nullptr stops it.
+using CallObserver = void (*)(FaultOperation operation, Handle handle);
+void observeCalls(CallObserver observer);
+
+// Used by backends: what to do with this call. error 0 and no interlude: go
+// on as usual.
+struct Fault {
+    int error = 0;
+    std::size_t transferred = 0;
+    void (*interlude)() = nullptr;
+};
+Fault takeFault(FaultOperation operation, Handle handle);
 // Used by backends: calls the exit hook, if one is set.
 void runExitHook(std::uint32_t status);
 

@@ -3,12 +3,15 @@
 #include "platform/platform.h"
 #include "platform/path_folding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace platform {
@@ -34,10 +37,12 @@ OpenResult openPath(const char* name, OpenMode mode, bool readOnly) {
         fd = ::open(name, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return {invalidHandle, errno};
+    // A handle the system cannot describe is no use: the open fails with its reason.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    int refused = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (refused != 0) {
         ::close(fd);
-        return {invalidHandle, EISDIR};
+        return {invalidHandle, refused};
     }
     return {fd, 0};
 }
@@ -95,18 +100,21 @@ OpenFailure classifyOpenError(int error) {
     }
 }
 
-FileKind fileKind(Handle handle) {
+FileFacts describeFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
+        return {FileKind::character, {}, fault.error};
     struct stat info;
-    if (::fstat(static_cast<int>(handle), &info) != 0) return FileKind::character;
-    if (S_ISREG(info.st_mode)) return FileKind::disk;
-    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FileKind::pipe;
-    return FileKind::character;
-}
-
-FileIdentity fileIdentity(Handle handle) {
-    struct stat info;
-    if (::fstat(static_cast<int>(handle), &info) != 0) return {};
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
+    if (::fstat(static_cast<int>(handle), &info) != 0) return {FileKind::character, {}, errno};
+    FileFacts facts;
+    if (S_ISREG(info.st_mode))
+        facts.kind = FileKind::disk;
+    else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        facts.kind = FileKind::pipe;
+    // A device is shared by nature (the null device, a terminal): it has no
+    // identity to compare.
+    if (facts.kind != FileKind::character)
+        facts.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
+    return facts;
 }
 
 std::string absoluteName(const std::string& name) {
@@ -120,33 +128,120 @@ std::string absoluteName(const std::string& name) {
     return foldPath(name, directory);
 }
 
+namespace {
+
+void (*eventHandler)(int) = nullptr;
+sigset_t takenSignals;      // the console events this process takes
+bool eventsHeld = false;
+bool hangUpIsEvent = false;  // SIGHUP was not inherited as ignored
+
+constexpr int eventSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
+int eventNumber(int signal) {
+    switch (signal) {
+    case SIGINT: return 0;
+    case SIGQUIT: return 1;
+    case SIGHUP: return 2;
+    default: return 6;
+    }
+}
+
+int signalFor(int event) {
+    switch (event) {
+    case 0: return SIGINT;
+    case 1: return SIGQUIT;
+    case 2: return SIGHUP;
+    default: return SIGTERM;
+    }
+}
+
+// A terminal that has gone away. A hung-up terminal answers EIO to every
+// request; one whose other side has just closed reads and writes EIO while
+// its hang-up is still under way. (A background process reading its
+// terminal also gets EIO: that is no hang-up.) Anything but a terminal
+// answers ENOTTY.
+bool terminalGone(int fd, int error) {
+    termios modes;
+    if (::tcgetattr(fd, &modes) != 0) return errno == EIO;
+    return error == EIO && ::tcgetpgrp(fd) == ::getpgrp();
+}
+
+// The console went away under a read or a write: that is the closing of the
+// console, delivered here on the main line, which is then the one to report
+// it (unless the event thread already is).
+void noticeHangUp(int fd, int error) {
+    if (eventHandler != nullptr && hangUpIsEvent && terminalGone(fd, error)) eventHandler(2);
+}
+
+// Writes size bytes, retrying after a signal; done grows by what got through.
+int writeAll(int fd, const char* bytes, std::size_t size, std::size_t& done) {
+    std::size_t put = 0;
+    int error = 0;
+    while (put < size) {
+        ssize_t count = ::write(fd, bytes + put, size - put);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            error = count < 0 ? errno : EIO;
+            break;
+        }
+        put += static_cast<std::size_t>(count);
+    }
+    done += put;
+    return error;
+}
+
+// A disk file that took part of a write before refusing the rest (a full
+// disk, the file-size limit) is cut back to where the write began, so it
+// keeps whole records only.
+void cutBack(int fd, std::size_t done) {
+    struct stat info;
+    if (done == 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+    off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < static_cast<off_t>(done)) return;
+    off_t start = end - static_cast<off_t>(done);
+    while (::ftruncate(fd, start) != 0 && errno == EINTR) {
+    }
+    ::lseek(fd, start, SEEK_SET);
+}
+
+}  // namespace
+
 IoResult readFile(Handle handle, void* buffer, std::size_t size) {
-    if (int fault = takeFault(FaultOperation::read)) return {0, fault};
-    ssize_t got;
-    do {
-        got = ::read(static_cast<int>(handle), buffer, size);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) return {0, errno};
+    int fd = static_cast<int>(handle);
+    Fault fault = takeFault(FaultOperation::read, handle);
+    ssize_t got = -1;
+    int error = fault.error;
+    if (error == 0) {
+        do {
+            got = ::read(fd, buffer, size);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) error = errno;
+    }
+    if (error != 0 || (got == 0 && size > 0)) noticeHangUp(fd, error);
+    if (error != 0) return {0, error};
     return {static_cast<std::size_t>(got), 0};
 }
 
 IoResult writeFile(Handle handle, const void* data, std::size_t size) {
-    if (int fault = takeFault(FaultOperation::write)) return {0, fault};
+    int fd = static_cast<int>(handle);
     const char* bytes = static_cast<const char*>(data);
+    Fault fault = takeFault(FaultOperation::write, handle);
     std::size_t done = 0;
-    while (done < size) {
-        ssize_t put = ::write(static_cast<int>(handle), bytes + done, size - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return {done, errno};
-        }
-        done += static_cast<std::size_t>(put);
+    int error = 0;
+    if (fault.error != 0 || fault.interlude != nullptr) {
+        error = writeAll(fd, bytes, std::min(size, fault.transferred), done);
+        if (error == 0 && fault.interlude != nullptr) fault.interlude();
+        if (error == 0) error = fault.error;
     }
-    return {done, 0};
+    if (error == 0) error = writeAll(fd, bytes + done, size - done, done);
+    if (error == 0) return {done, 0};
+    cutBack(fd, done);
+    noticeHangUp(fd, error);
+    return {0, error};
 }
 
 int cutFile(Handle handle) {
-    if (int fault = takeFault(FaultOperation::cut)) return fault;
+    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
     int fd = static_cast<int>(handle);
     off_t here = ::lseek(fd, 0, SEEK_CUR);
     if (here < 0) return errno;
@@ -158,7 +253,7 @@ int cutFile(Handle handle) {
 }
 
 int closeFile(Handle handle) {
-    if (int fault = takeFault(FaultOperation::close)) return fault;
+    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
     // After EINTR the descriptor is gone on Linux: retrying could close another.
     if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
     return 0;
@@ -166,40 +261,47 @@ int closeFile(Handle handle) {
 
 bool isEndOfFileError(int) { return false; }
 
-std::string errorText(int error) {
-    const char* text = ::strerror(error);
-    if (text == nullptr || *text == '\0') return {};
-    return std::string(text) + "\r\n";
+namespace {
+// strerror_r comes in two forms: the GNU one returns the text, the XSI one
+// fills the buffer and returns 0.
+[[maybe_unused]] const char* messageOf(const char* result, const char*) { return result; }
+[[maybe_unused]] const char* messageOf(int result, const char* buffer) { return result == 0 ? buffer : nullptr; }
+}  // namespace
+
+std::size_t errorText(int error, char* text, std::size_t capacity) {
+    char scratch[256] = "";
+    const char* message = messageOf(::strerror_r(error, scratch, sizeof scratch), scratch);
+    if (message == nullptr || *message == '\0' || capacity < 3) return 0;
+    std::size_t length = std::min(std::strlen(message), capacity - 2);
+    std::memcpy(text, message, length);
+    text[length++] = '\r';
+    text[length++] = '\n';
+    return length;
+}
+
+void holdConsoleEvents() {
+    if (eventsHeld) return;
+    eventsHeld = true;
+    sigemptyset(&takenSignals);
+    for (int signal : eventSignals) {
+        // Started with the signal ignored (nohup, trap ''): it stays ignored.
+        // Blocked, it would be kept pending for sigwait instead.
+        struct sigaction current;
+        if (::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            current.sa_handler == SIG_IGN)
+            continue;
+        sigaddset(&takenSignals, signal);
+    }
+    hangUpIsEvent = sigismember(&takenSignals, SIGHUP) == 1;
+    pthread_sigmask(SIG_BLOCK, &takenSignals, nullptr);
 }
 
 namespace {
 
-void (*eventHandler)(int) = nullptr;
-
-sigset_t eventSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGQUIT);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-
-int eventNumber(int signal) {
-    switch (signal) {
-    case SIGINT: return 0;
-    case SIGQUIT: return 1;
-    case SIGHUP: return 2;
-    default: return 6;
-    }
-}
-
 void* waitForEvents(void*) {
-    sigset_t set = eventSignals();
     for (;;) {
         int signal = 0;
-        if (sigwait(&set, &signal) == 0) eventHandler(eventNumber(signal));
+        if (sigwait(&takenSignals, &signal) == 0) eventHandler(eventNumber(signal));
     }
     return nullptr;
 }
@@ -207,17 +309,44 @@ void* waitForEvents(void*) {
 }  // namespace
 
 void startConsoleEvents(void (*handler)(int event)) {
+    holdConsoleEvents();
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     eventHandler = handler;
-    sigset_t set = eventSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    int error = takeFault(FaultOperation::startThread, invalidHandle).error;
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, waitForEvents, nullptr) == 0) pthread_detach(thread);
+    if (error == 0) error = pthread_create(&thread, nullptr, waitForEvents, nullptr);
+    if (error == 0) {
+        pthread_detach(thread);
+        return;
+    }
+    // Nobody would take the held signals: they get their default actions
+    // back, so control-C still stops the program.
+    eventHandler = nullptr;
+    pthread_sigmask(SIG_UNBLOCK, &takenSignals, nullptr);
 }
 
 void exitProcess(std::uint32_t status) {
     runExitHook(status);
     ::_exit(static_cast<int>(status & 0xFF));
+}
+
+void endByEvent(int event) {
+    int signal = signalFor(event);
+    runExitHook(128 + static_cast<std::uint32_t>(signal));
+    // SIGQUIT's default action would leave a core file: none is wanted.
+    struct rlimit core;
+    if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
+    }
+    std::signal(signal, SIG_DFL);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, signal);
+    pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);  // not reached: the signal ends the process
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -73,17 +74,25 @@ OpenFailure classifyOpenError(int error) {
     }
 }
 
-FileKind fileKind(Handle handle) {
-    switch (GetFileType(toWin32(handle))) {
-    case FILE_TYPE_DISK: return FileKind::disk;
-    case FILE_TYPE_PIPE: return FileKind::pipe;
-    default: return FileKind::character;
-    }
+FileFacts describeFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
+        return {FileKind::character, {}, fault.error};
+    FileFacts facts;
+    DWORD type = GetFileType(toWin32(handle));
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
+        return {FileKind::character, {}, static_cast<int>(GetLastError())};
+    if (type == FILE_TYPE_DISK) facts.kind = FileKind::disk;
+    if (type == FILE_TYPE_PIPE) facts.kind = FileKind::pipe;
+    // The system's own sharing modes keep most files from being opened twice
+    // for writing; the identity also catches a disk file that a standard
+    // stream holds with lenient sharing.
+    BY_HANDLE_FILE_INFORMATION information;
+    if (type == FILE_TYPE_DISK && GetFileInformationByHandle(toWin32(handle), &information))
+        facts.identity = {information.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+                          true};
+    return facts;
 }
-
-// The system's own sharing modes keep a file from being opened twice for
-// writing, so no identity is needed here.
-FileIdentity fileIdentity(Handle) { return {}; }
 
 std::string absoluteName(const std::string& name) {
     char buffer[MAX_PATH * 4];
@@ -93,48 +102,86 @@ std::string absoluteName(const std::string& name) {
 }
 
 IoResult readFile(Handle handle, void* buffer, std::size_t size) {
-    if (int fault = takeFault(FaultOperation::read)) return {0, fault};
+    if (Fault fault = takeFault(FaultOperation::read, handle); fault.error != 0) return {0, fault.error};
     DWORD got = 0;
     DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     if (!ReadFile(toWin32(handle), buffer, wanted, &got, nullptr)) return {0, static_cast<int>(GetLastError())};
     return {got, 0};
 }
 
-IoResult writeFile(Handle handle, const void* data, std::size_t size) {
-    if (int fault = takeFault(FaultOperation::write)) return {0, fault};
-    const char* bytes = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        DWORD put = 0;
-        if (!WriteFile(toWin32(handle), bytes + done, static_cast<DWORD>(size - done), &put, nullptr))
-            return {done, static_cast<int>(GetLastError())};
-        if (put == 0) return {done, ERROR_WRITE_FAULT};
-        done += put;
+namespace {
+
+// Writes size bytes; done grows by what got through.
+int writeAll(HANDLE handle, const char* bytes, std::size_t size, std::size_t& done) {
+    std::size_t put = 0;
+    int error = 0;
+    while (put < size) {
+        DWORD count = 0;
+        if (!WriteFile(handle, bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
+            error = static_cast<int>(GetLastError());
+            break;
+        }
+        if (count == 0) {
+            error = ERROR_WRITE_FAULT;
+            break;
+        }
+        put += count;
     }
-    return {done, 0};
+    done += put;
+    return error;
+}
+
+// A disk file that took part of a write before refusing the rest (a full
+// disk) is cut back to where the write began, so it keeps whole records only.
+void cutBack(HANDLE handle, std::size_t done) {
+    if (done == 0 || GetFileType(handle) != FILE_TYPE_DISK) return;
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(done);
+    if (SetFilePointerEx(handle, back, nullptr, FILE_CURRENT)) SetEndOfFile(handle);
+}
+
+}  // namespace
+
+IoResult writeFile(Handle handle, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    Fault fault = takeFault(FaultOperation::write, handle);
+    std::size_t done = 0;
+    int error = 0;
+    if (fault.error != 0 || fault.interlude != nullptr) {
+        error = writeAll(toWin32(handle), bytes, std::min(size, fault.transferred), done);
+        if (error == 0 && fault.interlude != nullptr) fault.interlude();
+        if (error == 0) error = fault.error;
+    }
+    if (error == 0) error = writeAll(toWin32(handle), bytes + done, size - done, done);
+    if (error == 0) return {done, 0};
+    cutBack(toWin32(handle), done);
+    return {0, error};
 }
 
 int cutFile(Handle handle) {
-    if (int fault = takeFault(FaultOperation::cut)) return fault;
+    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
     return SetEndOfFile(toWin32(handle)) ? 0 : static_cast<int>(GetLastError());
 }
 
 int closeFile(Handle handle) {
-    if (int fault = takeFault(FaultOperation::close)) return fault;
+    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
     return CloseHandle(toWin32(handle)) ? 0 : static_cast<int>(GetLastError());
 }
 
 bool isEndOfFileError(int error) { return error == ERROR_HANDLE_EOF; }
 
-std::string errorText(int error) {
-    char text[1024];
+std::size_t errorText(int error, char* text, std::size_t capacity) {
+    if (capacity < 3) return 0;
+    DWORD room = capacity - 2 > 1024 ? 1024 : static_cast<DWORD>(capacity - 2);
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
-    if (length == 0) return {};
-    std::string message(text, length);
+                                  static_cast<DWORD>(error), 0, text, room, nullptr);
+    if (length == 0) return 0;
     // The system's texts end with their own line end; one that does not gets one.
-    if (message.size() < 2 || message.compare(message.size() - 2, 2, "\r\n") != 0) message += "\r\n";
-    return message;
+    if (length < 2 || text[length - 2] != '\r' || text[length - 1] != '\n') {
+        text[length++] = '\r';
+        text[length++] = '\n';
+    }
+    return length;
 }
 
 namespace {
@@ -149,12 +196,27 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 }  // namespace
 
+// Until the handler is installed, the system's own action for an event ends
+// the program with the status endByEvent gives it too; a process started
+// with control-C ignored keeps it ignored (the system's flag is inherited
+// and left alone).
+void holdConsoleEvents() {}
+
 void startConsoleEvents(void (*handler)(int event)) {
     eventHandler = handler;
+    if (takeFault(FaultOperation::startThread, invalidHandle).error != 0) return;
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
 void exitProcess(std::uint32_t status) {
+    runExitHook(status);
+    ExitProcess(status);
+}
+
+void endByEvent(int event) {
+    // STATUS_CONTROL_C_EXIT: what the system gives a console program that
+    // control-C ends; the other events keep their number.
+    std::uint32_t status = event == 0 ? 0xC000013Au : static_cast<std::uint32_t>(event);
     runExitHook(status);
     ExitProcess(status);
 }

@@ -1,11 +1,13 @@
 // Reports on standard error: the catalog-form report, the system-error line and
 // the math-library report, and the hand-back of channel failures to callers
 // that gave a branch. Standard error is written in text mode (LF -> CR LF),
-// one write per report.
+// one write per report. Reports are built in fixed storage, so they are
+// written when memory has run out as well.
 #pragma once
 
 #include "runtime/diagnostic_code.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -15,6 +17,10 @@ struct Channel;
 
 // The run-time tag that opens every catalog-form report and system-error line.
 inline constexpr std::string_view runTimeTag = "ffio";
+
+// The most of a channel's name that a report shows (names are at most 256
+// characters).
+inline constexpr std::size_t maximumReportedName = 512;
 
 // One argument of a report: a 32-bit integer or a text.
 struct DiagnosticArgument {

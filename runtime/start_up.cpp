@@ -11,6 +11,7 @@
 void startUp() {
     static std::atomic<bool> done{false};
     if (done.exchange(true)) return;
+    platform::holdConsoleEvents();
     platform::noteStandardStreams();
     platform::startConsoleEvents(consoleEventHandler);
     setUpFloatingPoint();
@@ -26,7 +27,10 @@ const char* consoleEventName(int event) {
 }
 
 void consoleEventHandler(int event) {
+    // The main line meets a console that went away while it is ending the
+    // run already: its own ending goes on.
+    if (holdsEnding()) return;
     if (!tryClaimEnding()) return;
     issueDiagnostic(diagnostic::consoleEvent, {consoleEventName(event)});
-    endRun(static_cast<std::uint32_t>(event));
+    endRunAfterEvent(event);
 }

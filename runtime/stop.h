@@ -1,7 +1,9 @@
 // The ways the run ends. Exactly one thread ends the run: the first to claim
 // the ending (the main line's fatal path or stop, or the console-event
 // handler) finishes it; a later claimant from another thread waits for the
-// process to end and never writes a report.
+// process to end and never writes a report. The ending never cuts a record
+// in flight: it waits for a write to a disk file that has begun, and once it
+// is claimed no write of another thread begins.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,32 @@ void claimEnding();
 // another thread holds it already.
 bool tryClaimEnding();
 
-// Closes every channel no operation holds and ends the process with status.
+// True when this thread holds the ending.
+bool holdsEnding();
+
+// Brackets one record handed to the system (with the cut that may follow
+// it). A write that finds the ending claimed by another thread does not
+// begin: the thread parks for good. A write to a disk file is waited for by
+// the ending; a pipe takes a record whole or not at all, and a device keeps
+// nothing, so their writes are not.
+class WriteInFlight {
+public:
+    explicit WriteInFlight(bool diskFile);
+    ~WriteInFlight();
+    WriteInFlight(const WriteInFlight&) = delete;
+    WriteInFlight& operator=(const WriteInFlight&) = delete;
+
+private:
+    bool counted_;
+};
+
+// Closes every channel no operation holds, lets a disk write in flight
+// finish, and ends the process with status.
 [[noreturn]] void endRun(std::uint32_t status);
+
+// The same for a console event, ending the process as the system ends a
+// program that the event stops.
+[[noreturn]] void endRunAfterEvent(int event);
 
 // The normal stop: closes the channels and exits with status 0, silently.
 [[noreturn]] void normalStop();

@@ -5,6 +5,7 @@
 
 #include "channels/channel_table.h"
 #include "runtime/reports.h"
+#include "runtime/stop.h"
 #include "textio/number_fields.h"
 
 #include <algorithm>
@@ -27,7 +28,9 @@ void append(RecordWrite& write, const char* characters, std::size_t count) {
 
 // Hands the record with its CR LF to the system; the first record of a disk
 // file cuts the file right after itself. After a refusal nothing more of the
-// write reaches the system.
+// write reaches the system. A record reaches a file whole or not at all: the
+// end of the run waits for it while it is in flight, and a disk file that
+// refuses part of it is cut back (the platform's write).
 void endRecord(RecordWrite& write) {
     Channel& channel = *write.channel;
     char* record = channel.buffer.data();
@@ -36,11 +39,14 @@ void endRecord(RecordWrite& write) {
     channel.recordStart = 0;
     channel.recordEnd = write.length;
     if (!write.refused) {
-        platform::IoResult written = platform::writeFile(channel.handle, record, write.length + 2);
-        int error = written.error;
-        if (error == 0 && channel.truncateAtNextWrite) {
-            error = platform::cutFile(channel.handle);
-            if (error == 0) channel.truncateAtNextWrite = false;
+        int error;
+        {
+            WriteInFlight inFlight(channel.diskFile);
+            error = platform::writeFile(channel.handle, record, write.length + 2).error;
+            if (error == 0 && channel.truncateAtNextWrite) {
+                error = platform::cutFile(channel.handle);
+                if (error == 0) channel.truncateAtNextWrite = false;
+            }
         }
         if (error != 0) {
             channel.lastSystemError = error;

@@ -1,14 +1,17 @@
-// The channel table: closing passes over a busy channel, a refused close is
-// reported as 28, and a channel found busy is 40.
+// The channel table: closing passes over a busy channel (also while the
+// main line works on the channels), a refused close is reported as 28, and a
+// channel found busy is 40.
 #include "channels/channel_table.h"
 
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_test.h"
+#include "textio/record_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 
@@ -48,6 +51,33 @@ TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {
     });
     EXPECT_EQ(result.err, "ffio: severe (28): CLOSE error, unit 16, file \"Unknown\"\r\r\n");
     EXPECT_EQ(result.status, 28);
+}
+
+// An event while the main line writes record after record on three
+// channels: the closing takes each channel it can, passes over the one the
+// main line holds, and every file keeps whole records.
+TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
+    for (int round = 0; round < 20; ++round) {
+        std::filesystem::remove(directory + "/talvo.log");
+        std::filesystem::remove(directory + "/h.txt");
+        ChildResult result = runAndSignal(
+            [&] {
+                open(16, "talvo.log");
+                open(21, "h.txt");
+                for (std::int32_t i = 0;; ++i)
+                    for (std::int32_t channel : {6, 16, 21}) writeItems(channel, {integerItem(i)});
+            },
+            SIGTERM, round * 500);
+        EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n") << round;
+        EXPECT_EQ(result.signal, SIGTERM) << round;
+        for (const std::string& file :
+             {result.out, readWholeFile(directory + "/talvo.log"), readWholeFile(directory + "/h.txt")}) {
+            // Each record is a 12-character field and CR LF.
+            EXPECT_EQ(file.size() % 14, 0u) << round;
+            for (std::size_t end = 12; end < file.size(); end += 14)
+                ASSERT_EQ(file.substr(end, 2), "\r\n") << round << " at " << end;
+        }
+    }
 }
 
 TEST_F(ChannelTable, BusyChannelIs40) {

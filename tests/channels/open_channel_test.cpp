@@ -1,5 +1,6 @@
 // Opening channels: each failure and its number, with and without an error
-// branch, the read-only fallback, devices, and one file on two channels.
+// branch, the read-only fallback, devices, one file on two channels or on a
+// channel and a standard stream, and a handle the system cannot describe.
 #include "channels/open_channel.h"
 
 #include "channels/channel_table.h"
@@ -128,6 +129,53 @@ TEST_F(OpenChannel, NullDeviceAndConsoleNames) {
     });
     EXPECT_EQ(result.out, " shown\r\n");
     EXPECT_EQ(result.status, 0);
+}
+
+// The file a standard stream is connected to is held by the console
+// channels, by the reports or by the caller: another channel on it would
+// interleave and cut records. A device (the null device, a terminal) is
+// shared by nature and stays open to every channel.
+TEST_F(OpenChannel, TheObjectOfAStandardStreamIsRefusedWith30) {
+    struct Case {
+        const char* name;  // another name for what the child's stream is connected to
+        std::int32_t number;
+    } cases[] = {
+        {"/proc/self/fd/0", 30},  // standard input: a pipe
+        {"/proc/self/fd/1", 30},  // standard output: a disk file
+        {"/proc/self/fd/2", 30},  // standard error: a disk file
+        {"/dev/null", 0},
+    };
+    for (const Case& c : cases) {
+        ChildResult result = runInChild([&] {
+            int null = ::open("/dev/null", O_WRONLY);
+            if (c.number == 0 && (null < 0 || dup2(null, 1) < 0)) _exit(200);
+            std::int32_t got = open(15, c.name, OpenMode::ExistingOnly, true);
+            _exit(got == c.number && channelFor(15, false).connected == (got == 0) ? 0 : 100 + got);
+        });
+        EXPECT_EQ(result.status, 0) << c.name << " gave " << result.status - 100;
+        EXPECT_EQ(result.err, "") << c.name;
+    }
+    // Without a branch: the report, and no system line.
+    ChildResult result = runInChild([&] { open(21, "/proc/self/fd/1", OpenMode::OpenOrCreate, false); });
+    EXPECT_EQ(result.err, "ffio: severe (30): open failure, unit 21, file /proc/self/fd/1\r\r\n");
+    EXPECT_EQ(result.status, 30);
+}
+
+TEST_F(OpenChannel, AHandleTheSystemCannotDescribeIsAFailedOpen) {
+    std::string path = directory + "/h.txt";
+    ChildResult result = runInChild([&] {
+        platform::injectFault(platform::FaultOperation::describe, 1, EIO);
+        open(21, path, OpenMode::OpenOrCreate, false);
+    });
+    EXPECT_EQ(result.err, systemLine(EIO) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.status, 30);
+    ChildResult branch = runInChild([&] {
+        platform::injectFault(platform::FaultOperation::describe, 1, EIO);
+        std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+        _exit(got == 30 && !channelFor(15, false).connected ? 0 : 1);
+    });
+    EXPECT_EQ(branch.status, 0);
+    EXPECT_EQ(branch.err, "");
 }
 
 TEST_F(OpenChannel, ConsoleWithoutStandardStreamOrTerminalFails) {

@@ -2,7 +2,8 @@
 # Runs every end-to-end case on one platform and closes with a count.
 #   usage: run_all.sh PLATFORM TALVO      (PLATFORM: posix or windows)
 # For windows, TALVO is talvo.exe; Wine gets a scratch prefix of its own
-# unless WINEPREFIX is set.
+# (its server stopped and the prefix, with the temporary folders of the run,
+# removed at the end) unless WINEPREFIX is set.
 set -u
 platform=$1
 talvo=$(realpath "$2")

@@ -8,9 +8,13 @@
 # A case is a folder:
 #   answers          what the user types (standard input); absent: no input
 #   input/           files copied into the scratch directory first
-#   setup            optional bash run in the scratch directory first
+#   setup            optional bash run in the scratch directory first; exit
+#                    77 there (saying why) when the case cannot run here
+#   teardown         optional bash run in the scratch directory at the end,
+#                    whatever happened (to unmount what setup mounted)
 #   command          optional bash that runs "$TALVO" itself (default: with
-#                    answers as standard input); runs in the scratch directory
+#                    answers as standard input); runs in the scratch directory,
+#                    and finds the runner's helper scripts in $E2E_TOOLS
 #   unprivileged     present: run talvo as an ordinary user when we are root
 #   platforms        optional: the platforms the case applies to, one a line
 #                    (on windows, a command finds the build's other programs
@@ -28,13 +32,18 @@ talvo=$(realpath "$1")
 case_dir=$(realpath "$2")
 platform=${3:-posix}
 name=$(basename "$case_dir")
+e2e_tools=$(dirname "$(realpath "$0")")/tools
 if [ -f "$case_dir/platforms" ] && ! grep -qx "$platform" "$case_dir/platforms"; then
     echo "skipped: $name (not on $platform)"
     exit 77
 fi
 scratch=$(realpath "$(mktemp -d)")
 tools=$(mktemp -d)
-trap 'rm -rf "$scratch" "$tools"' EXIT
+finish() {
+    [ -f "$case_dir/teardown" ] && (cd "$scratch" && bash "$case_dir/teardown")
+    rm -rf "$scratch" "$tools"
+}
+trap finish EXIT
 chmod 755 "$scratch"
 
 if [ "$platform" = windows ]; then
@@ -58,7 +67,12 @@ answers=/dev/null
 [ -f "$case_dir/answers" ] && answers="$case_dir/answers"
 cd "$scratch" || exit 2
 if [ -f "$case_dir/setup" ]; then
-    bash "$case_dir/setup" || { echo "setup failed"; exit 1; }
+    bash "$case_dir/setup"
+    case $? in
+    0) ;;
+    77) echo "skipped: $name"; exit 77 ;;
+    *) echo "setup failed"; exit 1 ;;
+    esac
 fi
 
 run_as=()
@@ -67,7 +81,7 @@ if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
     find "$scratch" -name '*.readonly' -exec chmod 444 {} +
     run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-export TALVO="$talvo" ANSWERS="$answers"
+export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools"
 if [ -f "$case_dir/command" ]; then
     "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr"
 else

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,10 @@ ChildResult collect(pid_t child, const std::string& outPath, const std::string& 
     waitpid(child, &raw, 0);
     ChildResult result;
     if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
+    if (WIFSIGNALED(raw)) {
+        result.signal = WTERMSIG(raw);
+        result.coreDumped = WCOREDUMP(raw);
+    }
     result.out = readWholeFile(outPath);
     result.err = readWholeFile(errPath);
     unlink(outPath.c_str());
@@ -64,15 +68,17 @@ struct Child {
     std::string outPath, errPath;
 };
 
-Child startChild(const std::function<void()>& body, bool closeInput, bool withStartUp) {
+Child startChild(const std::function<void()>& body, bool closeInput, bool withStartUp, bool typedLines = false) {
     Child child{0, -1, temporaryFile(), temporaryFile()};
     int ends[2];
-    if (pipe(ends) != 0) std::abort();
+    if (typedLines ? socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0 : pipe(ends) != 0) std::abort();
     child.pid = fork();
     if (child.pid == 0) {
         close(ends[1]);
         redirect(closeInput ? -1 : ends[0], child.outPath, child.errPath);
         if (closeInput) close(ends[0]);
+        // Whatever the test runner was started with.
+        for (int event : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) signal(event, SIG_DFL);
         resetChannelTable();
         platform::clearFaults();
         if (withStartUp)
@@ -97,13 +103,23 @@ ChildResult runInChild(const std::function<void()>& body, const std::string& inp
     return collect(child.pid, child.outPath, child.errPath);
 }
 
-ChildResult runAndSignal(const std::function<void()>& body, int signal) {
+ChildResult runWithTypedLines(const std::function<void()>& body, const std::vector<std::string>& lines) {
+    Child child = startChild(body, false, false, true);
+    signal(SIGPIPE, SIG_IGN);
+    // The socket holds every line until the child reads it.
+    for (const std::string& line : lines) (void)!send(child.feed, line.data(), line.size(), 0);
+    close(child.feed);
+    return collect(child.pid, child.outPath, child.errPath);
+}
+
+ChildResult runAndSignal(const std::function<void()>& body, int signal, int delayMicroseconds) {
     Child child = startChild(body, false, true);
     // The child writes only after startUp, so its event thread is waiting.
     for (int i = 0; i < 100000; ++i) {
         if (!readWholeFile(child.outPath).empty()) break;
         usleep(1000);
     }
+    if (delayMicroseconds > 0) usleep(static_cast<useconds_t>(delayMicroseconds));
     kill(child.pid, signal);
     ChildResult result = collect(child.pid, child.outPath, child.errPath);
     close(child.feed);

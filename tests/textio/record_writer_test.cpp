@@ -1,9 +1,11 @@
 // The record writer: the layouts byte for byte, the cut of an existing file,
-// and writes the system refuses.
+// writes the system refuses (the file keeping whole records only), and a
+// record in flight when the run is ended.
 #include "textio/record_writer.h"
 
 #include "channels/channel_table.h"
 #include "channels/open_channel.h"
+#include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_test.h"
 
@@ -11,7 +13,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,22 +106,27 @@ TEST_F(RecordWriter, ConsoleOutputConnectsOnFirstWrite) {
 }
 
 TEST_F(RecordWriter, RefusedWritesReportTheSystemReasonAnd38) {
+    const std::string first = " " + std::string(79, 'a') + "\r\n";
     struct Case {
         const char* what;
         platform::FaultOperation operation;
         int nth;
         int error;
-        std::string kept;  // what the file holds afterwards
+        std::size_t transferred;  // bytes of the refused write that reached the file first
+        std::string kept;         // what the file holds afterwards: whole records only
     } cases[] = {
-        {"first write refused", platform::FaultOperation::write, 1, ENOSPC, ""},
-        {"cut refused", platform::FaultOperation::cut, 1, EIO, " " + std::string(79, 'a') + "\r\n"},
-        {"text piece refused", platform::FaultOperation::write, 2, ENOSPC, " " + std::string(79, 'a') + "\r\n"},
+        {"first write refused", platform::FaultOperation::write, 1, ENOSPC, 0, ""},
+        {"cut refused", platform::FaultOperation::cut, 1, EIO, 0, first},
+        {"text piece refused", platform::FaultOperation::write, 2, ENOSPC, 0, first},
+        {"first record taken in part", platform::FaultOperation::write, 1, ENOSPC, 30, ""},
+        {"second record taken in part", platform::FaultOperation::write, 2, ENOSPC, 81, first},
+        {"file-size limit in a record", platform::FaultOperation::write, 2, EFBIG, 1, first},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(path);
         ChildResult result = runInChild([&] {
             open();
-            platform::injectFault(c.operation, c.nth, c.error);
+            platform::injectFault(c.operation, c.nth, c.error, c.transferred);
             writeItems(21, {textItem(a158), integerItem(1)});
         });
         EXPECT_EQ(result.err, "ffio: " + std::string(strerror(c.error)) + "\r\r\nffio: severe (38): error during write, unit 21, file " +
@@ -126,6 +135,47 @@ TEST_F(RecordWriter, RefusedWritesReportTheSystemReasonAnd38) {
         EXPECT_EQ(result.status, 38) << c.what;
         EXPECT_EQ(readWholeFile(path), c.kept) << c.what;
     }
+}
+
+TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
+    // 300 bytes take three 82-byte records and part of the next (and the
+    // report on standard error, a file too).
+    ChildResult result = runInChild([&] {
+        startUp();
+        rlimit limit{300, 300};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(200);
+        open();
+        for (;;) writeItems(21, {textItem(a79)});
+    });
+    ASSERT_NE(result.status, 200) << "could not set a file-size limit";
+    EXPECT_EQ(result.signal, 0) << "the limit's signal ended the process";
+    EXPECT_EQ(result.err, "ffio: " + std::string(strerror(EFBIG)) +
+                              "\r\r\nffio: severe (38): error during write, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.status, 38);
+    const std::string record = " " + a79 + "\r\n";
+    EXPECT_EQ(readWholeFile(path), record + record + record);
+}
+
+// The event thread ends the run while the main line's write is in flight:
+// the record still reaches the file whole, and nothing after it is written.
+void eventWhileWriting() {
+    kill(getpid(), SIGTERM);
+    usleep(300000);  // time enough for an ending that does not wait
+}
+
+TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
+    ChildResult result = runInChild([&] {
+        startUp();
+        open();
+        writeItems(21, {textItem("uno")});
+        platform::pauseWrite(1, 40, eventWhileWriting);
+        writeItems(21, {textItem(a79)});
+        writeItems(21, {textItem("tre")});
+        _exit(99);
+    });
+    EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n");
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_EQ(readWholeFile(path), " uno\r\n " + a79 + "\r\n");
 }
 
 TEST_F(RecordWriter, FullDeviceGives38) {

@@ -1,0 +1,158 @@
+// The whole run under faults, counted down: a complete run is watched to
+// learn every read, write, cut and close it makes; then, for each of them, a
+// run in which that one call fails (and each write again, letting part of
+// its bytes through first, as a disk that fills up does). Every such run must
+// end with the exact report and status for the failing channel, and leave
+// each file a run of whole records that begins the complete run's file.
+#include "binning/binning_run.h"
+#include "platform/platform.h"
+#include "runtime/start_up.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+using platform::FaultOperation;
+
+const std::vector<std::string> answers = {"d.txt\n", "h.txt\n", "2\n", "0\n", "1\n", "3\n", "99\n"};
+const std::string data = "# x y\n1 0.5\n2 1.5\n3 2.5\n";
+
+// The channel a handle belongs to, by what it is connected to: 0 for
+// standard error, which only reports use.
+int unitOf(platform::Handle handle) {
+    if (handle == 0) return 5;
+    if (handle == 1) return 6;
+    if (handle == 2) return 0;
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", static_cast<int>(handle));
+    ssize_t length = readlink(link, target, sizeof target - 1);
+    std::string name(target, length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (name.ends_with("/d.txt")) return 15;
+    if (name.ends_with("/talvo.log")) return 16;
+    if (name.ends_with("/h.txt")) return 21;
+    return -1;
+}
+
+// What the watched run saw: the channel of each call, by operation.
+FILE* callLog = nullptr;
+
+void noteCall(FaultOperation operation, platform::Handle handle) {
+    if (operation <= FaultOperation::close)
+        std::fprintf(callLog, "%d %d\n", static_cast<int>(operation), unitOf(handle));
+}
+
+struct Outcome {
+    ChildResult result;
+    std::string histogram, log;
+};
+
+class RunUnderFaults : public ScratchTest {
+protected:
+    // One whole run in a child, in the scratch directory, with fresh outputs.
+    Outcome runOnce(const std::function<void()>& prepare) {
+        std::filesystem::remove(directory + "/h.txt");
+        std::filesystem::remove(directory + "/talvo.log");
+        Outcome outcome;
+        outcome.result = runWithTypedLines(
+            [&] {
+                if (chdir(directory.c_str()) != 0) _exit(200);
+                startUp();
+                prepare();
+                run();
+            },
+            answers);
+        outcome.histogram = readWholeFile(directory + "/h.txt");
+        outcome.log = readWholeFile(directory + "/talvo.log");
+        return outcome;
+    }
+
+    std::string nameOf(int unit) {
+        switch (unit) {
+        case 5: return "CONIN$";
+        case 6: return "CONOUT$";
+        case 15: return directory + "/d.txt";
+        case 16: return directory + "/talvo.log";
+        default: return directory + "/h.txt";
+        }
+    }
+};
+
+// A file after a failure: empty, or the complete file's first records.
+void expectWholeRecordsOf(const std::string& actual, const std::string& complete, const std::string& what) {
+    EXPECT_TRUE(complete.starts_with(actual)) << what << " is not the start of the complete run's file";
+    EXPECT_TRUE(actual.empty() || actual.ends_with("\r\n")) << what << " ends inside a record";
+}
+
+TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
+    writeWholeFile(directory + "/d.txt", data);
+    std::string callsPath = directory + "/calls";
+    Outcome complete = runOnce([&] {
+        callLog = std::fopen(callsPath.c_str(), "w");
+        platform::observeCalls(noteCall);
+        // The log is complete when the run exits.
+        platform::setExitHook([](std::uint32_t) { std::fclose(callLog); });
+    });
+    ASSERT_EQ(complete.result.status, 0) << complete.result.err;
+    ASSERT_EQ(complete.result.err, "");
+    ASSERT_EQ(std::count(complete.histogram.begin(), complete.histogram.end(), '\n'), 5);
+
+    std::map<FaultOperation, std::vector<int>> unitsOfCalls;
+    FILE* calls = std::fopen(callsPath.c_str(), "r");
+    ASSERT_NE(calls, nullptr);
+    for (int operation, unit; std::fscanf(calls, "%d %d", &operation, &unit) == 2;)
+        unitsOfCalls[static_cast<FaultOperation>(operation)].push_back(unit);
+    std::fclose(calls);
+    for (FaultOperation operation :
+         {FaultOperation::read, FaultOperation::write, FaultOperation::cut, FaultOperation::close})
+        ASSERT_FALSE(unitsOfCalls[operation].empty()) << static_cast<int>(operation);
+
+    struct Kind {
+        const char* what;
+        FaultOperation operation;
+        int error;
+        std::size_t transferred;  // bytes of a write that get through first
+        int message;              // the report's message number
+    } kinds[] = {
+        {"read", FaultOperation::read, EIO, 0, 39},
+        {"write", FaultOperation::write, EIO, 0, 38},
+        {"write taken in part", FaultOperation::write, ENOSPC, 5, 38},
+        {"cut", FaultOperation::cut, EIO, 0, 38},
+        {"close", FaultOperation::close, EIO, 0, 28},
+    };
+    for (const Kind& kind : kinds) {
+        const std::vector<int>& units = unitsOfCalls[kind.operation];
+        for (std::size_t k = 1; k <= units.size(); ++k) {
+            std::string what = std::string(kind.what) + " " + std::to_string(k) + " (unit " +
+                               std::to_string(units[k - 1]) + ")";
+            Outcome faulty = runOnce(
+                [&] { platform::injectFault(kind.operation, static_cast<int>(k), kind.error, kind.transferred); });
+            int unit = units[k - 1];
+            std::string report;
+            if (kind.message == 28) {
+                // Closing has released the name already.
+                report = "ffio: severe (28): CLOSE error, unit " + std::to_string(unit) + ", file \"Unknown\"\r\r\n";
+            } else {
+                report = "ffio: " + std::string(strerror(kind.error)) + "\r\r\nffio: severe (" +
+                         std::to_string(kind.message) + "): error during " + (kind.message == 39 ? "read" : "write") +
+                         ", unit " + std::to_string(unit) + ", file " + nameOf(unit) + "\r\r\n";
+            }
+            EXPECT_EQ(faulty.result.err, report) << what;
+            EXPECT_EQ(faulty.result.status, kind.message) << what;
+            expectWholeRecordsOf(faulty.result.out, complete.result.out, what + ": standard output");
+            expectWholeRecordsOf(faulty.histogram, complete.histogram, what + ": histogram");
+            expectWholeRecordsOf(faulty.log, complete.log, what + ": log");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sends one of the four console-event signals, chosen at random, to talvo at
+# a random instant of a run that writes a 200000-bin histogram (after its
+# start-up: the banner is out), RUNS times,
+# and checks each run: either the event's exact report and the end by the
+# signal (128 + its number), or a run that was over first (status 0, no
+# report); and every file -- the console output, the log, the histogram --
+# holding whole records only, however the run ended.
+#   usage: random_signals.sh TALVO [RUNS] [SEED]      (RUNS: 300 by default)
+set -u
+talvo=$(realpath "$1")
+runs=${2:-300}
+RANDOM=${3:-$$}
+checker=$(dirname "$(realpath "$0")")/../e2e/tools/whole_records.pl
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+printf '0\n1\n2\n3\n' >d.txt
+# Lower limit 0, width 0.000015, upper limit 3: 200000 bins.
+printf 'd.txt\nh.txt\n1\n0\n0.000015\n3\n99\n' >answers
+signals=(INT QUIT HUP TERM)
+declare -A numbers=([INT]=2 [QUIT]=3 [HUP]=1 [TERM]=15)
+declare -A names=([INT]=control-C [QUIT]=control-BREAK [HUP]=menu-CLOSE [TERM]=unknown)
+
+ended=0 finished=0 failures=0
+for ((run = 1; run <= runs; run++)); do
+    rm -f out err h.txt talvo.log
+    signal=${signals[RANDOM % 4]}
+    delay=$(printf '0.%03d' $((RANDOM % 400)))
+    # A script's background job starts with SIGINT and SIGQUIT ignored.
+    env --default-signal=INT,QUIT,HUP,TERM "$talvo" <answers >out 2>err &
+    pid=$!
+    for ((wait = 0; wait < 10000; wait++)); do
+        [ -s out ] && break
+        sleep 0.001
+    done
+    sleep "$delay"
+    kill -"$signal" "$pid" 2>/dev/null
+    { wait "$pid"; } 2>/dev/null
+    status=$?
+    report=$(cat err; printf _)
+    problem=
+    if [ "$status" = 0 ] && [ "$report" = _ ]; then
+        finished=$((finished + 1))
+    elif [ "$status" = $((128 + numbers[$signal])) ] &&
+        [ "$report" = "$(printf 'ffio: error (200): program aborting due to %s event\r\r\n_' "${names[$signal]}")" ]; then
+        ended=$((ended + 1))
+    else
+        problem="status $status, report ${report%_}"
+    fi
+    for file in out talvo.log; do
+        [ -f "$file" ] && ! verdict=$(perl "$checker" "$file") && problem="$problem $verdict"
+    done
+    [ -f h.txt ] && ! verdict=$(perl "$checker" --histogram h.txt) && problem="$problem $verdict"
+    if [ -n "$problem" ]; then
+        failures=$((failures + 1))
+        echo "run $run, SIG$signal after ${delay}s: $problem"
+    fi
+done
+echo "$runs runs: $ended ended by their signal, $finished over first, $failures with a fault"
+[ "$failures" = 0 ]
