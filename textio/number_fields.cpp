@@ -3,6 +3,7 @@
 
 #include "textio/round_decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,15 +21,20 @@ void placeLeft(const char* text, int length, char* field) {
 }
 
 void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, int places, char* field) {
+    // digits holds integerDigits + places digits; missing ones are zeros.
+    char padded[fixedFormWidth];
+    int kept = std::min(digits.count, integerDigits + places);
+    std::memcpy(padded, digits.digits, static_cast<std::size_t>(kept));
+    std::memset(padded + kept, '0', static_cast<std::size_t>(integerDigits + places - kept));
     char text[fixedFormWidth];
     int length = 0;
     if (negative) text[length++] = '-';
-    // digits holds integerDigits + places digits; missing ones are zeros.
-    auto digitAt = [&digits](int i) { return i < digits.count ? digits.digits[i] : '0'; };
     if (integerDigits == 0) text[length++] = '0';
-    for (int i = 0; i < integerDigits; ++i) text[length++] = digitAt(i);
+    std::memcpy(text + length, padded, static_cast<std::size_t>(integerDigits));
+    length += integerDigits;
     text[length++] = '.';
-    for (int i = 0; i < places; ++i) text[length++] = digitAt(integerDigits + i);
+    std::memcpy(text + length, padded + integerDigits, static_cast<std::size_t>(places));
+    length += places;
     std::memset(field, ' ', realFieldWidth);
     std::memcpy(field + fixedFormWidth - length, text, static_cast<std::size_t>(length));
 }

@@ -1,12 +1,15 @@
 // The exact decimal expansion of a double and its half-up rounding. A double
 // is m x 2^e; its first digits are those of floor(m x 2^e x 10^k) for a k that
-// leaves a few more digits than wanted, computed in a fixed big integer.
+// leaves a few more digits than wanted, computed in a fixed big integer, or,
+// for the magnitudes met every day, in 64-bit and 128-bit fixed point.
 #include "textio/round_decimal.h"
 
 #include "textio/big_integer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -30,6 +33,102 @@ int decimalDigitsOf(BigInteger value, char* out, int room) {
     return length;
 }
 
+// A binary fraction of exactly 128 bits, f / 2^128, as four 32-bit words
+// (least significant first): multiplying it by 10^9 moves its next nine
+// decimal digits above the point, with nothing lost below.
+struct BinaryFraction {
+    std::uint32_t words[4] = {};
+
+    // f = bits x 2^(128 - fractionBits), bits < 2^fractionBits <= 2^128.
+    BinaryFraction(std::uint64_t bits, int fractionBits) {
+        assert(fractionBits >= 1 && fractionBits <= 128);
+        int shift = 128 - fractionBits;
+        for (int i = 0; i < 4; ++i) {
+            // Word i holds bits [32i, 32i + 32) of bits << shift.
+            int from = 32 * i - shift;  // the source bit that lands on bit 32i
+            std::uint64_t word = 0;
+            if (from >= 0)
+                word = from < 64 ? bits >> from : 0;
+            else if (from > -32)
+                word = bits << -from;
+            words[i] = static_cast<std::uint32_t>(word);
+        }
+    }
+
+    bool isZero() const { return (words[0] | words[1] | words[2] | words[3]) == 0; }
+
+    // The next nine digits, as a number below 10^9.
+    std::uint32_t nextNineDigits() {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& word : words) {
+            std::uint64_t product = std::uint64_t{word} * 1000000000u + carry;
+            word = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        return static_cast<std::uint32_t>(carry);
+    }
+};
+
+// Writes value (below 10^9) as exactly nine digits, two at a time.
+void writeNineDigits(std::uint32_t value, char* out) {
+    static constexpr auto pairs = [] {
+        std::array<char, 200> table{};
+        for (int i = 0; i < 100; ++i) {
+            table[2 * i] = static_cast<char>('0' + i / 10);
+            table[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return table;
+    }();
+    out[0] = static_cast<char>('0' + value / 100000000);
+    value %= 100000000;
+    for (int i = 7; i > 0; i -= 2, value /= 100) std::memcpy(out + i, &pairs[2 * (value % 100)], 2);
+}
+
+// The quick way, for a magnitude below 2^64 whose fraction has at most 128
+// bits (about 2.9e-39 and up: every value a histogram usually holds): the
+// integer part's digits, then the fraction's, nine at a time, until `count`
+// significant digits are there or the fraction ends. False when the
+// magnitude is outside that range.
+bool quickExactDigits(std::uint64_t mantissa, int exponent, int count, DecimalDigits& result) {
+    if (exponent > 11 || exponent < -128) return false;
+    std::uint64_t integerPart = mantissa, fractionBits = 0;
+    if (exponent < 0) {
+        int shift = -exponent;
+        integerPart = shift < 64 ? mantissa >> shift : 0;
+        fractionBits = shift < 64 ? mantissa & ((std::uint64_t{1} << shift) - 1) : mantissa;
+    } else {
+        integerPart = mantissa << exponent;
+    }
+    // At most 20 integer digits, and 128 fraction digits (a fraction of k
+    // bits has k decimal places) in whole groups of nine.
+    char text[20 + 9 * 15];
+    int length = 0, first = -1;  // first: where the significant digits start
+    if (integerPart != 0) {
+        length = static_cast<int>(std::to_chars(text, text + 20, integerPart).ptr - text);
+        first = 0;
+    }
+    int point = length;
+    if (exponent < 0) {
+        BinaryFraction fraction(fractionBits, -exponent);
+        while ((first < 0 || length - first < count) && !fraction.isZero()) {
+            std::uint32_t group = fraction.nextNineDigits();
+            writeNineDigits(group, text + length);
+            if (first < 0 && group != 0) {
+                first = length;
+                while (text[first] == '0') ++first;
+            }
+            length += 9;
+        }
+    }
+    assert(first >= 0);
+    result.exponent = point - first;  // zeros after the point lower it
+    int kept = std::min(length - first, count);
+    std::memcpy(result.digits, text + first, static_cast<std::size_t>(kept));
+    std::fill(result.digits + kept, result.digits + count, '0');  // what is left is exact zeros
+    result.count = count;
+    return true;
+}
+
 }  // namespace
 
 DecimalDigits exactDigits(double magnitude, int count) {
@@ -42,6 +141,7 @@ DecimalDigits exactDigits(double magnitude, int count) {
         mantissa |= std::uint64_t{1} << 52;
         exponent = biased - 1075;
     }
+    if (DecimalDigits quick; quickExactDigits(mantissa, exponent, count, quick)) return quick;
     // log10 may miss the true decimal exponent by one either way; two spare
     // digits cover that.
     int estimate = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
