@@ -58,6 +58,27 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
     std::memcpy(field + realFieldWidth - length, text, static_cast<std::size_t>(length));
 }
 
+// The fixed form the quick way, for 0.1 <= magnitude < 10^15: the rounding
+// to 15 significant digits, done exactly in fixed point, decides the form
+// by itself unless it gives 999999999999999 or more (then the rounding at 17
+// places may carry into a new digit). False: take the exact digits.
+bool writeQuickFixedForm(bool negative, double magnitude, char* field) {
+    if (!(magnitude >= 0.1 && magnitude < 1e15)) return false;
+    // The decimal exponent: the integer part's digit count.
+    int exponent = 0;
+    for (double power = 1.0; power <= magnitude; power *= 10.0) ++exponent;
+    int places = significantDigits - exponent;
+    std::uint64_t rounded;
+    if (!roundScaled(magnitude, places, rounded) || rounded >= 999999999999999u) return false;
+    // 10^14 <= rounded: fifteen digits.
+    DecimalDigits digits;
+    digits.count = significantDigits;
+    digits.exponent = exponent;
+    writeDigits(rounded, digits.digits, significantDigits);
+    writeFixedForm(negative, digits, exponent, places, field);
+    return true;
+}
+
 }  // namespace
 
 void formatIntegerField(std::int32_t value, char field[integerFieldWidth]) {
@@ -80,6 +101,7 @@ void formatRealField(double value, char field[realFieldWidth]) {
         return;
     }
     bool negative = std::signbit(value);
+    if (writeQuickFixedForm(negative, std::fabs(value), field)) return;
     // Every rounding below starts from the same exact digits.
     DecimalDigits exact = exactDigits(std::fabs(value), DecimalDigits::maximumCount);
 

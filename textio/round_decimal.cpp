@@ -69,21 +69,6 @@ struct BinaryFraction {
     }
 };
 
-// Writes value (below 10^9) as exactly nine digits, two at a time.
-void writeNineDigits(std::uint32_t value, char* out) {
-    static constexpr auto pairs = [] {
-        std::array<char, 200> table{};
-        for (int i = 0; i < 100; ++i) {
-            table[2 * i] = static_cast<char>('0' + i / 10);
-            table[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-        return table;
-    }();
-    out[0] = static_cast<char>('0' + value / 100000000);
-    value %= 100000000;
-    for (int i = 7; i > 0; i -= 2, value /= 100) std::memcpy(out + i, &pairs[2 * (value % 100)], 2);
-}
-
 // The quick way, for a magnitude below 2^64 whose fraction has at most 128
 // bits (about 2.9e-39 and up: every value a histogram usually holds): the
 // integer part's digits, then the fraction's, nine at a time, until `count`
@@ -112,7 +97,7 @@ bool quickExactDigits(std::uint64_t mantissa, int exponent, int count, DecimalDi
         BinaryFraction fraction(fractionBits, -exponent);
         while ((first < 0 || length - first < count) && !fraction.isZero()) {
             std::uint32_t group = fraction.nextNineDigits();
-            writeNineDigits(group, text + length);
+            writeDigits(group, text + length, 9);
             if (first < 0 && group != 0) {
                 first = length;
                 while (text[first] == '0') ++first;
@@ -129,7 +114,65 @@ bool quickExactDigits(std::uint64_t mantissa, int exponent, int count, DecimalDi
     return true;
 }
 
+// The 128-bit product of two 64-bit numbers, from 32-bit halves.
+struct Wide {
+    std::uint64_t high, low;
+};
+Wide multiplyWide(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
+}
+
 }  // namespace
+
+void writeDigits(std::uint64_t value, char* out, int count) {
+    static constexpr auto pairs = [] {
+        std::array<char, 200> table{};
+        for (int i = 0; i < 100; ++i) {
+            table[2 * i] = static_cast<char>('0' + i / 10);
+            table[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return table;
+    }();
+    int i = count;
+    for (; i >= 2; i -= 2, value /= 100) std::memcpy(out + i - 2, &pairs[2 * (value % 100)], 2);
+    if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+
+bool roundScaled(double magnitude, int places, std::uint64_t& rounded) {
+    assert(magnitude > 0.0 && std::isfinite(magnitude));
+    static constexpr auto powers = [] {
+        std::array<std::uint64_t, 20> table{};
+        table[0] = 1;
+        for (std::size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    int biased = static_cast<int>(bits >> 52);
+    // magnitude = mantissa / 2^shift, shift from 1 to 120 (normal numbers only).
+    int shift = 1075 - biased;
+    if (biased == 0 || shift < 1 || shift > 120 || places < 0 || places > 19) return false;
+    std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    // mantissa x 10^places is exact in 128 bits; add half of 2^shift, then
+    // drop the shift's bits: the exact product rounded half up.
+    Wide product = multiplyWide(mantissa, powers[static_cast<std::size_t>(places)]);
+    if (shift <= 64) {
+        std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        product.low += half;
+        product.high += product.low < half;
+    } else {
+        product.high += std::uint64_t{1} << (shift - 65);
+    }
+    if (shift < 64) {
+        if ((product.high >> shift) != 0) return false;
+        rounded = (product.low >> shift) | (product.high << (64 - shift));
+    } else {
+        rounded = product.high >> (shift - 64);
+    }
+    return true;
+}
 
 DecimalDigits exactDigits(double magnitude, int count) {
     assert(magnitude > 0.0 && std::isfinite(magnitude) && count <= DecimalDigits::maximumCount);

@@ -25,5 +25,13 @@ DecimalDigits exactDigits(double magnitude, int count);
 // string then gains a digit (within the limit). `exact` must hold n + 1 digits.
 DecimalDigits roundDigits(const DecimalDigits& exact, RoundMode mode, int count, int limit = 0);
 
+// Writes the last `count` decimal digits of value, leading zeros included.
+void writeDigits(std::uint64_t value, char* out, int count);
+
+// magnitude x 10^places rounded half up, computed exactly in fixed point,
+// when the magnitude has a fraction part (it is below 2^52) and is at least
+// 2^-120, places is at most 19, and the result fits 64 bits; false otherwise.
+bool roundScaled(double magnitude, int places, std::uint64_t& rounded);
+
 // exactDigits then roundDigits.
 DecimalDigits roundDecimal(double magnitude, RoundMode mode, int count, int limit = 0);
