@@ -213,13 +213,17 @@ void checkEnding(const Outcome& outcome) {
 
 void checkFiles(const Input& input, const Outcome& outcome) {
     const bool cutFails = (input.plan & 7) == 4 && input.failingCall > 0;
+    // A write refused after part of its bytes is cut back to where it began:
+    // the first record's leaves a file that held older lines shorter.
+    const bool partWritten = (input.plan & 7) == 3 && input.failingCall > 0 && input.transferred > 0;
     platform::MemorySetup setup = setupFor(input);
     for (const auto& [name, file] : outcome.files) {
         auto before = setup.files.find(name);
         const std::string old = before == setup.files.end() ? std::string() : before->second;
         if (!file.written) {
             // Opened and never written: left byte for byte as it was.
-            if (file.bytes != old) fail(outcome, "a file opened and never written is unchanged");
+            if (file.bytes != old && !(partWritten && old.starts_with(file.bytes)))
+                fail(outcome, "a file opened and never written is unchanged");
             continue;
         }
         // A failed cut leaves the older bytes after the first record.
@@ -228,7 +232,9 @@ void checkFiles(const Input& input, const Outcome& outcome) {
     }
     if (outcome.out.written && !(cutFails && setup.outputIsDiskFile) && !wholeRecords(outcome.out.bytes))
         fail(outcome, "standard output holds whole records");
-    if (!outcome.out.written && outcome.out.bytes != setup.outputBytes) fail(outcome, "standard output never written is unchanged");
+    if (!outcome.out.written && outcome.out.bytes != setup.outputBytes &&
+        !(partWritten && setup.outputBytes.starts_with(outcome.out.bytes)))
+        fail(outcome, "standard output never written is unchanged");
     // Every file is closed at the end, unless a refused close stopped the closing.
     if (outcome.handlesOpen != 0 && messageNumberOf(outcome.status) != 28) fail(outcome, "every file closed at the end");
 }
