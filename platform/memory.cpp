@@ -200,7 +200,8 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) {
 }
 
 // A disk file takes bytes up to the size limit; a pipe or device takes a
-// record whole or not at all, as a pipe does with any write this short.
+// record whole or not at all, as a pipe does with any write this short. A
+// paused write runs its interlude before any of its bytes land.
 IoResult writeFile(Handle handle, const void* data, std::size_t size) {
     Fault fault = takeFault(FaultOperation::write, handle);
     OpenNode* open = find(handle);
