@@ -28,10 +28,11 @@ inline std::string plainNumberText(const std::uint8_t* data, std::size_t size, b
         case 0: {
             // A number at an edge of the conversions: the 32-bit range, the
             // integers a double holds exactly, 64 bits, leading zeros.
-            static const char* const edges[] = {"2147483647",           "2147483648",           "4294967296",
-                                                "9007199254740993",     "18446744073709551615", "18446744073709551616",
-                                                "18446744073709551617", "99999999999999999999", "00000000000000000001",
-                                                "0"};
+            static const char* const edges[] = {"2147483647",           "2147483648",
+                                                "4294967296",           "9007199254740993",
+                                                "18446744073709551615", "18446744073709551616",
+                                                "18446744073709551617", "99999999999999999999",
+                                                "00000000000000000001", "0"};
             if (afterNumber) text += ' ';
             text += edges[byte / 8 % std::size(edges)];
             afterNumber = true;

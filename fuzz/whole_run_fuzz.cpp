@@ -53,8 +53,8 @@ struct Outcome {
 };
 
 bool operator==(const Outcome& a, const Outcome& b) {
-    return a.status == b.status && a.reportLost == b.reportLost && a.out == b.out && a.err == b.err && a.files == b.files && a.opens == b.opens &&
-           a.handlesOpen == b.handlesOpen;
+    return a.status == b.status && a.reportLost == b.reportLost && a.out == b.out && a.err == b.err &&
+           a.files == b.files && a.opens == b.opens && a.handlesOpen == b.handlesOpen;
 }
 
 const std::string here = std::string(platform::memoryDirectory) + "/";
@@ -168,9 +168,8 @@ bool missingDataFileMessage(const Outcome& outcome) {
 
 // A finding, with what the run left, for the one who reads the crash.
 [[noreturn]] void fail(const Outcome& outcome, const char* rule) {
-    std::fprintf(stderr, "broken: %s\nstatus %u (message %d)\n--- standard output\n%s\n--- standard error\n%s\n",
-                 rule, outcome.status, messageNumberOf(outcome.status), outcome.out.bytes.c_str(),
-                 outcome.err.c_str());
+    std::fprintf(stderr, "broken: %s\nstatus %u (message %d)\n--- standard output\n%s\n--- standard error\n%s\n", rule,
+                 outcome.status, messageNumberOf(outcome.status), outcome.out.bytes.c_str(), outcome.err.c_str());
     for (const auto& [name, file] : outcome.files)
         std::fprintf(stderr, "--- %s%s\n%s\n", name.c_str(), file.written ? " (written)" : "", file.bytes.c_str());
     finding();
@@ -182,7 +181,8 @@ void checkEnding(const Outcome& outcome) {
     if (status == 0) {
         // The normal stop; a histogram named after standard error may have
         // written its records there, never a report.
-        if (!outcome.out.bytes.ends_with(" OK, 99 per uscire\r\n")) fail(outcome, "a normal stop after the closing prompt");
+        if (!outcome.out.bytes.ends_with(" OK, 99 per uscire\r\n"))
+            fail(outcome, "a normal stop after the closing prompt");
         if (err.find("ffio: ") != std::string_view::npos || err.find("run-time error") != std::string_view::npos)
             fail(outcome, "no report after a normal stop");
         return;
@@ -190,25 +190,30 @@ void checkEnding(const Outcome& outcome) {
     // A report that standard error refused is lost; the status stays.
     if (outcome.reportLost) return;
     if (status == 3) {
-        if (!err.ends_with("\r\r\nrun-time error M6201: MATH\r\r\n- sqrt: DOMAIN error\r\r\n")) fail(outcome, "the square-root report with status 3");
+        if (!err.ends_with("\r\r\nrun-time error M6201: MATH\r\r\n- sqrt: DOMAIN error\r\r\n"))
+            fail(outcome, "the square-root report with status 3");
         return;
     }
-    if (severityOf(status) != Severity::severe || (status & 0x3FFF0000) != 0) fail(outcome, "a status that is no way out");
+    if (severityOf(status) != Severity::severe || (status & 0x3FFF0000) != 0)
+        fail(outcome, "a status that is no way out");
     int number = messageNumberOf(status);
     if (err.empty()) {
         // The data file's open failed into its branch: the run's own message.
-        if (!statusIn(status, {29, 9, 30, 42, 43, 41}) || !missingDataFileMessage(outcome)) fail(outcome, "the data file's own message with its status");
+        if (!statusIn(status, {29, 9, 30, 42, 43, 41}) || !missingDataFileMessage(outcome))
+            fail(outcome, "the data file's own message with its status");
         return;
     }
     std::string opening = "ffio: severe (" + std::to_string(number) + "): ";
     std::string_view report = lastLine(err);
-    if (!report.starts_with(opening) || !report.ends_with("\r\r\n")) fail(outcome, "the report of the status's message");
+    if (!report.starts_with(opening) || !report.ends_with("\r\r\n"))
+        fail(outcome, "the report of the status's message");
     // At most one system-error line comes before it, and only with a
     // system's failure.
     std::string_view before = lastLine(err.substr(0, err.size() - report.size()));
     // A close refused while the channels are closed after another report
     // adds its own report (28) after that one.
-    if (number != 28 && (before.starts_with("ffio: severe") || before.starts_with("ffio: error"))) fail(outcome, "one report, after at most one system line");
+    if (number != 28 && (before.starts_with("ffio: severe") || before.starts_with("ffio: error")))
+        fail(outcome, "one report, after at most one system line");
 }
 
 void checkFiles(const Input& input, const Outcome& outcome) {
@@ -235,8 +240,10 @@ void checkFiles(const Input& input, const Outcome& outcome) {
     if (!outcome.out.written && outcome.out.bytes != setup.outputBytes &&
         !(partWritten && setup.outputBytes.starts_with(outcome.out.bytes)))
         fail(outcome, "standard output never written is unchanged");
-    // Every file is closed at the end, unless a refused close stopped the closing.
-    if (outcome.handlesOpen != 0 && messageNumberOf(outcome.status) != 28) fail(outcome, "every file closed at the end");
+    // Every file is closed at the end, unless a close was refused: that
+    // handle stays (and so do the ones the closing did not visit after it).
+    const bool closeFails = (input.plan & 7) == 5 && input.failingCall > 0;
+    if (outcome.handlesOpen != 0 && !closeFails) fail(outcome, "every file closed at the end");
 }
 
 // After a normal stop, the histogram file (the first opened, created if
@@ -252,7 +259,8 @@ void checkHistogram(const Outcome& outcome) {
     const std::string heading = " # talvo dei dati\r\n  # <y>                           N_y\r\n";
     if (!bytes.starts_with(heading)) fail(outcome, "the histogram's heading records");
     // A mesh with no bins (a count of zero or less) writes the headings only.
-    if (recordCount(bytes) != 2 + static_cast<std::size_t>(std::max(bins, 0L))) fail(outcome, "one histogram record per bin");
+    if (recordCount(bytes) != 2 + static_cast<std::size_t>(std::max(bins, 0L)))
+        fail(outcome, "one histogram record per bin");
 }
 
 bool parse(const std::uint8_t* data, std::size_t size, Input& input) {

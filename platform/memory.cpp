@@ -117,8 +117,8 @@ std::string memoryStandardError() { return handles.at(2).node->bytes; }
 std::vector<MemoryOpen> memoryOpens() { return opens; }
 
 std::size_t memoryHandlesOpen() {
-    return static_cast<std::size_t>(std::count_if(handles.begin(), handles.end(),
-                                                  [](const auto& entry) { return entry.first > 2; }));
+    return static_cast<std::size_t>(
+        std::count_if(handles.begin(), handles.end(), [](const auto& entry) { return entry.first > 2; }));
 }
 
 void noteStandardStreams() {}

@@ -17,12 +17,12 @@ namespace platform {
 // holds an empty subdirectory "sub". Names in files and readOnly are
 // absolute; a file's directory must exist.
 struct MemorySetup {
-    std::string input;                     // the standard input's bytes (a pipe)
-    bool outputIsDiskFile = false;         // else a pipe
-    std::string outputBytes;               // a disk file's old content
+    std::string input;              // the standard input's bytes (a pipe)
+    bool outputIsDiskFile = false;  // else a pipe
+    std::string outputBytes;        // a disk file's old content
     std::map<std::string, std::string> files;
-    std::set<std::string> readOnly;        // files that refuse to be opened for writing
-    std::size_t fileSizeLimit = 1 << 20;   // a disk write past it fails, as at the file-size limit
+    std::set<std::string> readOnly;       // files that refuse to be opened for writing
+    std::size_t fileSizeLimit = 1 << 20;  // a disk write past it fails, as at the file-size limit
 };
 
 inline constexpr const char* memoryDirectory = "/run";
