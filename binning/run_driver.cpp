@@ -41,6 +41,9 @@ void writeStatistics(int channel, const BinningRun& run) {
 
 void run() {
     static BinningRun run;
+    // Every run starts from the record's initial state, also when a harness
+    // runs the dialogue again in the same process.
+    run = BinningRun{};
 
     writeItems(consoleOut, {textItem("esegue il binning di dati su una mesh data")});
     writeItems(consoleOut, {textItem("File di dati (ASCII n colonne)?")});

@@ -86,3 +86,10 @@ void endRunAfterEvent(int event) {
 }
 
 void normalStop() { endRun(0); }
+
+void resetEnding() {
+    endingClaimed = false;
+    endingHeld = false;
+    diskWritesInFlight = 0;
+    ownDiskWritesInFlight = 0;
+}

@@ -45,3 +45,8 @@ private:
 
 // The normal stop: closes the channels and exits with status 0, silently.
 [[noreturn]] void normalStop();
+
+// For a harness that runs the program again in the same process after an
+// ending came back to it through the exit hook: no ending is claimed and no
+// write is in flight, as at the start of a run. Only for a single thread.
+void resetEnding();

@@ -3,11 +3,15 @@
 // run in which that one call fails (and each write again, letting part of
 // its bytes through first, as a disk that fills up does). Every such run must
 // end with the exact report and status for the failing channel, and leave
-// each file a run of whole records that begins the complete run's file.
+// each file a run of whole records that begins the complete run's file. The
+// same for memory: memory runs out at each allocation of the run in turn.
 #include "binning/binning_run.h"
 #include "platform/platform.h"
+#include "runtime/diagnostic_code.h"
+#include "runtime/reports.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
+#include "tests/support/failing_allocation.h"
 #include "tests/support/scratch_test.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -68,7 +73,12 @@ protected:
                 if (chdir(directory.c_str()) != 0) _exit(200);
                 startUp();
                 prepare();
-                run();
+                // As the program's entry does.
+                try {
+                    run();
+                } catch (const std::bad_alloc&) {
+                    issueDiagnostic(diagnostic::outOfMemory, {});
+                }
             },
             answers);
         outcome.histogram = readWholeFile(directory + "/h.txt");
@@ -152,6 +162,47 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
             expectWholeRecordsOf(faulty.histogram, complete.histogram, what + ": histogram");
             expectWholeRecordsOf(faulty.log, complete.log, what + ": log");
         }
+    }
+}
+
+TEST_F(RunUnderFaults, MemoryRunningOutAtEachAllocationIs41) {
+    writeWholeFile(directory + "/d.txt", data);
+    std::string countPath = directory + "/allocations";
+    static FILE* countFile;
+    static long allocationsBefore;
+    countFile = std::fopen(countPath.c_str(), "w");
+    ASSERT_NE(countFile, nullptr);
+    Outcome complete = runOnce([] {
+        allocationsBefore = allocationsMade();
+        platform::setExitHook([](std::uint32_t) {
+            std::fprintf(countFile, "%ld\n", allocationsMade() - allocationsBefore);
+            std::fclose(countFile);
+        });
+    });
+    std::fclose(countFile);
+    ASSERT_EQ(complete.result.status, 0) << complete.result.err;
+    long allocations = std::stol(readWholeFile(countPath));
+    ASSERT_GT(allocations, 0);
+
+    // The data file's open takes its failure into its branch: the run shows
+    // its own message for the file and ends with 41, reporting nothing. The
+    // name's 80-character field fills one record; its last blank opens the next.
+    std::size_t dialogueEnd = 0;
+    for (int record = 0; record < 4; ++record) dialogueEnd = complete.result.out.find('\n', dialogueEnd) + 1;
+    const std::string missingFile = complete.result.out.substr(0, dialogueEnd) + " il file\r\n d.txt" +
+                                    std::string(74, ' ') + "\r\n   Non esiste, 99 per uscire\r\n";
+    for (long k = 0; k < allocations; ++k) {
+        std::string what = "allocation " + std::to_string(k + 1) + " of " + std::to_string(allocations);
+        Outcome faulty = runOnce([k] { failAllocationsAfter(k); });
+        EXPECT_EQ(faulty.result.status, 41) << what;
+        if (faulty.result.err.empty()) {
+            EXPECT_EQ(faulty.result.out, missingFile) << what;
+        } else {
+            EXPECT_EQ(faulty.result.err, "ffio: severe (41): insufficient virtual memory\r\r\n") << what;
+            expectWholeRecordsOf(faulty.result.out, complete.result.out, what + ": standard output");
+        }
+        expectWholeRecordsOf(faulty.histogram, complete.histogram, what + ": histogram");
+        expectWholeRecordsOf(faulty.log, complete.log, what + ": log");
     }
 }
 

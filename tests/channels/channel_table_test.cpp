@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 
@@ -40,6 +41,32 @@ TEST_F(ChannelTable, CloseAllPassesOverABusyChannel) {
     closeAllChannels();  // a second call finds nothing to do
     EXPECT_TRUE(isOpen(histogram));
     close(static_cast<int>(histogram));
+}
+
+// The console channels and every channel opened under a standard stream's
+// name share the process's own handles: closing the channels leaves standard
+// input, output and error open, whatever names they were opened under.
+TEST_F(ChannelTable, CloseAllLeavesTheStandardStreamsOpen) {
+    struct Case {
+        const char* name;
+        OpenMode mode;
+    } cases[] = {
+        {"CON", OpenMode::OpenOrCreate},    {"con.txt", OpenMode::OpenOrCreate}, {"ERR", OpenMode::OpenOrCreate},
+        {"CONIN$", OpenMode::ExistingOnly}, {"conout$", OpenMode::OpenOrCreate}, {"user", OpenMode::OpenOrCreate},
+    };
+    for (const Case& c : cases) {
+        ChildResult result = runInChild([&] {
+            if (openChannel(21, c.name, std::strlen(c.name), c.mode, true) != 0) _exit(100);
+            releaseChannel(channelFor(5, false).number);
+            releaseChannel(channelFor(6, true).number);
+            closeAllChannels();
+            int closed = 0;
+            for (int fd = 0; fd < 3; ++fd)
+                if (!isOpen(fd)) closed |= 1 << fd;
+            _exit(closed);
+        });
+        EXPECT_EQ(result.status, 0) << c.name << ": closed standard streams (bit per stream) " << result.status;
+    }
 }
 
 TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {

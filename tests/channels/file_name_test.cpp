@@ -24,8 +24,13 @@ TEST(PrepareFileName, TrimsBlanksAndNulsButNotTabs) {
 TEST(PrepareFileName, LongNamesAreCutAndLeftRelative) {
     std::string name(300, 'n');
     EXPECT_EQ(prepare(name).name, std::string(256, 'n')) << "first 256 characters, too long to be made absolute";
+    // The absolute form replaces the name only when it has fewer than 256
+    // characters: at 255 it does, at exactly 256 the trimmed name stays.
     std::string shorter(255 - here("").size(), 'n');
     EXPECT_EQ(prepare(shorter).name, here(shorter));
+    std::string longest(256 - here("").size(), 'n');
+    ASSERT_EQ(here(longest).size(), 256u);
+    EXPECT_EQ(prepare(longest).name, longest);
 }
 
 TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
@@ -47,7 +52,11 @@ TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
         {"CONIN$.x", NameKind::file, here("CONIN$.x")},
         {"err", NameKind::standardStream, "err", StandardStream::error},
         {"err.log", NameKind::file, here("err.log")},
+        {"eRR", NameKind::standardStream, "eRR", StandardStream::error},
+        {"Err.", NameKind::standardStream, "Err", StandardStream::error},
         {"user", NameKind::standardStream, "CON"},
+        {"uSeR", NameKind::standardStream, "CON"},
+        {"USER.log", NameKind::file, here("USER.log")},
         {"User.", NameKind::standardStream, "CON"},
         {"user.txt", NameKind::file, here("user.txt")},
         {"prn", NameKind::refusedDevice, "prn"},
@@ -58,11 +67,23 @@ TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
         {"Aux.", NameKind::refusedDevice, "COM1"},
         {"com1", NameKind::refusedDevice, "com1"},
         {"COM4.x", NameKind::refusedDevice, "COM4"},
+        {"com2", NameKind::refusedDevice, "com2"},
+        {"Com2.dat", NameKind::refusedDevice, "Com2"},
+        {"cOM3", NameKind::refusedDevice, "cOM3"},
+        {"COM3.txt", NameKind::refusedDevice, "COM3"},
+        {"lpt1.txt", NameKind::file, here("lpt1.txt")},
         {"lpt2", NameKind::refusedDevice, "lpt2"},
         {"lpt2.txt", NameKind::file, here("lpt2.txt")},
+        {"Lpt3", NameKind::refusedDevice, "Lpt3"},
+        {"LPT3.out", NameKind::file, here("LPT3.out")},
+        {"lPt4", NameKind::refusedDevice, "lPt4"},
+        {"lpt4.x", NameKind::file, here("lpt4.x")},
+        {"LPT4.", NameKind::refusedDevice, "LPT4"},
         {"line", NameKind::refusedDevice, "COM1"},
         {"LiNe", NameKind::refusedDevice, "COM1"},
         {"line.dat", NameKind::file, here("line.dat")},
+        {"Line.", NameKind::refusedDevice, "COM1"},
+        {"LINE.X", NameKind::file, here("LINE.X")},
         {"com5", NameKind::file, here("com5")},
         {".profile", NameKind::file, here(".profile")},
         {"dir/nul", NameKind::file, here("dir/nul")},

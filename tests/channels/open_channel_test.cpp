@@ -14,6 +14,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,10 +128,65 @@ TEST_F(OpenChannel, NullDeviceAndConsoleNames) {
         writeItems(21, {textItem("lost")});
         open(16, "Con.dat", OpenMode::OpenOrCreate, false);
         writeItems(16, {textItem("shown")});
+        open(17, "eRr", OpenMode::OpenOrCreate, false);
+        writeItems(17, {textItem("to error")});
+        open(18, "User", OpenMode::OpenOrCreate, false);
+        writeItems(18, {textItem("user")});
         _exit(channelFor(21, true).diskFile ? 1 : 0);
     });
-    EXPECT_EQ(result.out, " shown\r\n");
+    EXPECT_EQ(result.out, " shown\r\n user\r\n");
+    EXPECT_EQ(result.err, " to error\r\n");
     EXPECT_EQ(result.status, 0);
+}
+
+// A failed open that had obtained a handle closes it: a run never keeps a
+// descriptor of a file it could not use.
+TEST_F(OpenChannel, AFailedOpenWithBranchLeavesNoDescriptorBehind) {
+    std::string path = directory + "/h.txt";
+    writeWholeFile(path, "1\n");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the file another channel holds", [&] { open(21, path, OpenMode::OpenOrCreate, false); }},
+        {"a handle the system cannot describe",
+         [] { platform::injectFault(platform::FaultOperation::describe, 1, EIO); }},
+    };
+    for (const Case& c : cases) {
+        ChildResult result = runInChild([&] {
+            c.arrange();
+            auto before = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+            std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+            auto after = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+            _exit(got != 30 ? 1 : after != before ? 2 : 0);
+        });
+        EXPECT_EQ(result.status, 0) << c.what << (result.status == 2 ? ": a descriptor is left open" : "");
+        EXPECT_EQ(result.err, "") << c.what;
+    }
+}
+
+// With no descriptor left, the open fails as "too many open files": 30,
+// into the branch or as a report with the system's text.
+TEST_F(OpenChannel, TooManyOpenFilesIs30) {
+    std::string path = directory + "/h.txt";
+    auto fewFiles = [] {
+        int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(200);
+    };
+    ChildResult branch = runInChild([&] {
+        fewFiles();
+        std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+        _exit(got == 30 && !channelFor(15, false).connected ? 0 : 100 + got);
+    });
+    EXPECT_EQ(branch.status, 0) << "gave " << branch.status - 100;
+    ChildResult report = runInChild([&] {
+        fewFiles();
+        open(21, path, OpenMode::OpenOrCreate, false);
+    });
+    EXPECT_EQ(report.err, systemLine(EMFILE) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(report.status, 30);
 }
 
 // The file a standard stream is connected to is held by the console

@@ -5,6 +5,7 @@
 #include "runtime/start_up.h"
 #include "runtime/stop.h"
 
+#include "channels/open_channel.h"
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
 #include "textio/record_writer.h"
@@ -12,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <thread>
 #include <unistd.h>
@@ -169,6 +172,33 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
             EXPECT_EQ(result.signal, SIGHUP) << c.what;
         }
     }
+}
+
+// An event comes while a record is in flight on another thread: the
+// handler claims the ending and waits for the record. The main line's own
+// report, coming second, is never written: the handler finishes the run.
+TEST(ConsoleEvents, TheEventThatComesFirstEndsTheRun) {
+    std::string directory = makeScratchDirectory();
+    std::string path = directory + "/h.txt";
+    static std::atomic<bool> writing{false};
+    ChildResult result = runInChild([&] {
+        startUp();
+        openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false);
+        platform::pauseWrite(1, 4, [] {
+            writing = true;
+            usleep(300000);
+        });
+        std::thread([] { writeItems(21, {textItem("in flight")}); }).detach();
+        while (!writing) usleep(1000);
+        kill(getpid(), SIGTERM);
+        usleep(100000);    // the handler has reported and waits for the record
+        squareRoot(-1.0);  // the main line's report
+        _exit(99);
+    });
+    EXPECT_EQ(result.err, eventReport("unknown"));
+    EXPECT_EQ(result.signal, SIGTERM) << "status " << result.status;
+    EXPECT_EQ(readWholeFile(path), " in flight\r\n");
+    std::filesystem::remove_all(directory);
 }
 
 TEST(NormalStop, SilentWithStatus0) {

@@ -8,13 +8,27 @@
 #include <new>
 
 namespace {
-std::atomic<bool> allocationsFail{false};
+// Allocations that may still succeed; negative: no limit.
+std::atomic<long> allocationsLeft{-1};
+std::atomic<long> allocationCount{0};
+
+bool allocationAllowed() {
+    ++allocationCount;
+    long left = allocationsLeft.load();
+    while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    return left != 0;
+}
 }  // namespace
 
-void failAllocations() { allocationsFail = true; }
+void failAllocations() { allocationsLeft = 0; }
+
+void failAllocationsAfter(long count) { allocationsLeft = count; }
+
+long allocationsMade() { return allocationCount.load(); }
 
 void* operator new(std::size_t size) {
-    void* memory = allocationsFail.load() ? nullptr : std::malloc(size == 0 ? 1 : size);
+    void* memory = allocationAllowed() ? std::malloc(size == 0 ? 1 : size) : nullptr;
     if (memory == nullptr) throw std::bad_alloc();
     return memory;
 }

@@ -5,3 +5,10 @@
 #pragma once
 
 void failAllocations();
+
+// Lets `count` more allocations succeed and makes every later one fail, as
+// when memory runs out at a chosen point of a run.
+void failAllocationsAfter(long count);
+
+// The allocations made through operator new since the program started.
+long allocationsMade();

@@ -1,0 +1,275 @@
+// The memory backend of the platform layer: files, directories and the three
+// standard streams held in memory, with the error numbers a POSIX system
+// gives, so a run behaves as it does on disk without touching any real file.
+// Console events never come; the process exit goes to the exit hook, which
+// must not return. The fault seams apply as in every backend.
+#include "platform/memory.h"
+#include "platform/path_folding.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct Node {
+    std::string bytes;
+    bool directory = false;
+    bool nullDevice = false;
+    bool readOnly = false;
+    bool written = false;
+    std::uint64_t id = 0;
+};
+
+struct OpenNode {
+    std::shared_ptr<Node> node;
+    FileKind kind = FileKind::disk;
+    std::size_t position = 0;
+    bool readable = false;
+    bool writable = false;
+};
+
+std::map<std::string, std::shared_ptr<Node>> nodes;  // by absolute name
+std::map<Handle, OpenNode> handles;                  // 0, 1 and 2 are the standard streams
+Handle nextHandle = 3;
+std::uint64_t nextId = 1;
+std::size_t sizeLimit = 0;
+std::vector<MemoryOpen> opens;
+
+std::shared_ptr<Node> makeNode() {
+    auto node = std::make_shared<Node>();
+    node->id = nextId++;
+    return node;
+}
+
+std::string parentOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name the system refuses as too long: a step over 255 characters or a
+// whole name of 4096 or more.
+bool tooLong(const std::string& path) {
+    if (path.size() >= 4096) return true;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start > 255) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+OpenNode* find(Handle handle) {
+    auto it = handles.find(handle);
+    return it == handles.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void resetMemorySystem(const MemorySetup& setup) {
+    nodes.clear();
+    handles.clear();
+    opens.clear();
+    nextHandle = 3;
+    sizeLimit = setup.fileSizeLimit;
+    for (const char* directory : {"/", "/dev", memoryDirectory, "/run/sub"}) {
+        nodes[directory] = makeNode();
+        nodes[directory]->directory = true;
+    }
+    nodes[nullDeviceName()] = makeNode();
+    nodes[nullDeviceName()]->nullDevice = true;
+    for (const auto& [name, bytes] : setup.files) {
+        auto node = makeNode();
+        node->bytes = bytes;
+        node->readOnly = setup.readOnly.count(name) != 0;
+        nodes[name] = node;
+    }
+    auto input = makeNode();
+    input->bytes = setup.input;
+    handles[0] = {input, FileKind::pipe, 0, true, false};
+    auto output = makeNode();
+    output->bytes = setup.outputBytes;
+    handles[1] = {output, setup.outputIsDiskFile ? FileKind::disk : FileKind::pipe, 0, false, true};
+    handles[2] = {makeNode(), FileKind::pipe, 0, false, true};
+}
+
+std::map<std::string, MemoryFile> memoryFiles() {
+    std::map<std::string, MemoryFile> files;
+    for (const auto& [name, node] : nodes)
+        if (!node->directory && !node->nullDevice) files[name] = {node->bytes, node->written};
+    return files;
+}
+
+MemoryFile memoryStandardOutput() {
+    const Node& node = *handles.at(1).node;
+    return {node.bytes, node.written};
+}
+
+std::string memoryStandardError() { return handles.at(2).node->bytes; }
+
+std::vector<MemoryOpen> memoryOpens() { return opens; }
+
+std::size_t memoryHandlesOpen() {
+    return static_cast<std::size_t>(
+        std::count_if(handles.begin(), handles.end(), [](const auto& entry) { return entry.first > 2; }));
+}
+
+void noteStandardStreams() {}
+
+Handle standardHandle(StandardStream stream) { return static_cast<Handle>(stream); }
+
+bool isStandardHandle(Handle handle) { return handle >= 0 && handle < 3; }
+
+OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
+    if (name.find('\0') != std::string::npos) return {invalidHandle, EINVAL};
+    if (name.empty()) return {invalidHandle, ENOENT};
+    if (tooLong(name)) return {invalidHandle, ENAMETOOLONG};
+    std::string path = foldPath(name, memoryDirectory);
+    auto it = nodes.find(path);
+    std::shared_ptr<Node> node;
+    if (it != nodes.end()) {
+        node = it->second;
+        if (node->directory) return {invalidHandle, EISDIR};
+        if (node->readOnly && !readOnly) return {invalidHandle, EACCES};
+    } else {
+        auto parent = nodes.find(parentOf(path));
+        if (parent == nodes.end()) return {invalidHandle, ENOENT};
+        if (!parent->second->directory) return {invalidHandle, ENOTDIR};
+        if (mode == OpenMode::existingOnly) return {invalidHandle, ENOENT};
+        node = makeNode();
+        nodes[path] = node;
+    }
+    Handle handle = nextHandle++;
+    handles[handle] = {node, node->nullDevice ? FileKind::character : FileKind::disk, 0, true, !readOnly};
+    opens.push_back({path, mode == OpenMode::openOrCreate});
+    return {handle, 0};
+}
+
+OpenResult openConsole(OpenMode) { return {invalidHandle, ENXIO}; }
+
+const char* nullDeviceName() { return "/dev/null"; }
+
+OpenFailure classifyOpenError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return OpenFailure::notFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return OpenFailure::accessDenied;
+    case EMFILE:
+    case ENFILE: return OpenFailure::tooManyFiles;
+    case ENXIO:
+    case ENODEV: return OpenFailure::noDevice;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return OpenFailure::badName;
+    default: return OpenFailure::other;
+    }
+}
+
+FileFacts describeFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
+        return {FileKind::character, {}, fault.error};
+    OpenNode* open = find(handle);
+    if (open == nullptr) return {FileKind::character, {}, EBADF};
+    FileFacts facts;
+    facts.kind = open->kind;
+    if (open->kind != FileKind::character) facts.identity = {1, open->node->id, true};
+    return facts;
+}
+
+std::string absoluteName(const std::string& name) { return foldPath(name, memoryDirectory); }
+
+IoResult readFile(Handle handle, void* buffer, std::size_t size) {
+    if (Fault fault = takeFault(FaultOperation::read, handle); fault.error != 0) return {0, fault.error};
+    OpenNode* open = find(handle);
+    if (open == nullptr || !open->readable) return {0, EBADF};
+    const std::string& bytes = open->node->bytes;
+    std::size_t count = open->position < bytes.size() ? std::min(size, bytes.size() - open->position) : 0;
+    std::memcpy(buffer, bytes.data() + open->position, count);
+    open->position += count;
+    return {count, 0};
+}
+
+// A disk file takes bytes up to the size limit; a pipe or device takes a
+// record whole or not at all, as a pipe does with any write this short. A
+// paused write runs its interlude before any of its bytes land.
+IoResult writeFile(Handle handle, const void* data, std::size_t size) {
+    Fault fault = takeFault(FaultOperation::write, handle);
+    OpenNode* open = find(handle);
+    if (open == nullptr || !open->writable) return {0, EBADF};
+    if (open->kind != FileKind::disk) {
+        if (fault.interlude != nullptr) fault.interlude();
+        if (fault.error != 0) return {0, fault.error};
+        if (!open->node->nullDevice) {
+            open->node->bytes.append(static_cast<const char*>(data), size);
+            open->node->written = true;
+        }
+        return {size, 0};
+    }
+    std::size_t allowed = open->position < sizeLimit ? sizeLimit - open->position : 0;
+    std::size_t taken = std::min(size, allowed);
+    int error = taken < size ? EFBIG : 0;
+    if (fault.error != 0) {
+        taken = std::min(taken, fault.transferred);
+        error = fault.error;
+    }
+    if (fault.interlude != nullptr) fault.interlude();
+    std::string& bytes = open->node->bytes;
+    if (error != 0) {
+        // A disk file that took part of a write before refusing the rest is
+        // cut back to where the write began, as the POSIX backend does.
+        if (taken > 0) bytes.resize(std::min(bytes.size(), open->position));
+        return {0, error};
+    }
+    if (bytes.size() < open->position + taken) bytes.resize(open->position + taken);
+    bytes.replace(open->position, taken, static_cast<const char*>(data), taken);
+    open->position += taken;
+    open->node->written = true;
+    return {taken, 0};
+}
+
+int cutFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
+    OpenNode* open = find(handle);
+    if (open == nullptr || !open->writable) return EBADF;
+    if (open->kind != FileKind::disk) return EINVAL;
+    open->node->bytes.resize(open->position);
+    return 0;
+}
+
+int closeFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
+    return handles.erase(handle) == 1 ? 0 : EBADF;
+}
+
+bool isEndOfFileError(int) { return false; }
+
+std::size_t errorText(int error, char* text, std::size_t capacity) {
+    int length = std::snprintf(text, capacity, "system error %d\r\n", error);
+    return length > 0 && static_cast<std::size_t>(length) < capacity ? static_cast<std::size_t>(length) : 0;
+}
+
+void holdConsoleEvents() {}
+
+void startConsoleEvents(void (*)(int)) {}
+
+void exitProcess(std::uint32_t status) {
+    runExitHook(status);
+    std::abort();  // a memory run ends only through its hook
+}
+
+void endByEvent(int event) {
+    runExitHook(128 + static_cast<std::uint32_t>(event));
+    std::abort();
+}
+
+}  // namespace platform
