@@ -136,7 +136,14 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
         {"closed before a write", false, false},
         {"closed under a read, SIGHUP ignored", true, true},
     };
+    // Under the 32-bit build's user-mode emulator the main line's own end by
+    // SIGHUP never comes: the emulator ends a program that a signal stops by
+    // sending that signal to its whole process, and the event thread, waiting
+    // in sigwait for it, takes it there; the process waits for ever. Only
+    // the case with SIGHUP ignored runs there.
+    bool emulated = std::getenv("TALVO_EMULATOR") != nullptr;
     for (const Case& c : cases) {
+        if (emulated && !c.hangUpIgnored) continue;
         ChildResult result = runInChild([&] {
             int master = posix_openpt(O_RDWR | O_NOCTTY);
             if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(200);
@@ -169,6 +176,7 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
             EXPECT_EQ(result.signal, SIGHUP) << c.what;
         }
     }
+    if (emulated) GTEST_SKIP() << "a hang-up met by the main line ends no emulated process (see above)";
 }
 
 TEST(NormalStop, SilentWithStatus0) {
