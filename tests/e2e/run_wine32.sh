@@ -3,7 +3,7 @@
 # machine whose kernel runs no 32-bit program: Wine starts a 32-bit program
 # with its 32-bit loader, an i386 program that qemu-i386-static runs once
 # i386_binfmt.sh has registered it (as root; removed again at the end). Each
-# start takes about a minute there, so only the cases named are run, each
+# start takes a minute or more there, so only the cases named are run, each
 # timed. The prefix is a scratch one, gone at the end with the server's
 # temporary folder.
 #   usage: run_wine32.sh TALVO_EXE CASE_NAME...
@@ -13,7 +13,7 @@ shift
 here=$(dirname "$(realpath "$0")")
 WINE=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)
 wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
-loader32=$(dpkg -L wine32:i386 2>/dev/null | grep '/wine$' | head -n 1)
+loader32=$(dpkg -L wine32:i386 2>/dev/null | grep '/lib/wine/wine$' | head -n 1)
 [ -n "$loader32" ] || { echo "Wine's 32-bit loader is missing (package wine32:i386)"; exit 1; }
 wine_work=$(mktemp -d)
 mkdir "$wine_work/prefix" "$wine_work/tmp"
@@ -26,12 +26,15 @@ finish() {
 }
 trap finish EXIT
 trap "exit 143" TERM INT
-bash "$here/i386_binfmt.sh" register || exit 1
-"$loader32" --version >/dev/null 2>&1 || { echo "the i386 loader does not run: $loader32"; exit 1; }
 
 start=$SECONDS
+# The prefix is made before 32-bit programs can run: Wine then leaves out
+# the 32-bit half of its set-up, minutes under emulation, which talvo.exe
+# does without.
 "$WINE" wineboot -i >/dev/null 2>&1
 echo "prefix ready in $((SECONDS - start)) s"
+bash "$here/i386_binfmt.sh" register || exit 1
+"$loader32" --version >/dev/null 2>&1 || { echo "the i386 loader does not run: $loader32"; exit 1; }
 passed=0 failed=0 skipped=0
 for name in "$@"; do
     case_start=$SECONDS
