@@ -113,6 +113,13 @@ void holdConsoleEvents();
 // the system's default actions back.
 void startConsoleEvents(void (*handler)(int event));
 
+// The part of the floating-point environment that the language leaves to the
+// system: every exception masked, so no operation ever traps, and on 32-bit
+// x86, where library code computes on the x87 unit, that unit's results
+// rounded to double (53 bits) as SSE2 rounds them, not to its extended
+// precision, which would round them twice.
+void maskFloatingPointExceptions();
+
 [[noreturn]] void exitProcess(std::uint32_t status);
 
 // Ends the process the way the system ends a program that the event stops,

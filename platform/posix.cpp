@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfenv>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__i386__)
+#include <fpu_control.h>
+#endif
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -324,6 +328,16 @@ void startConsoleEvents(void (*handler)(int event)) {
     // back, so control-C still stops the program.
     eventHandler = nullptr;
     pthread_sigmask(SIG_UNBLOCK, &takenSignals, nullptr);
+}
+
+void maskFloatingPointExceptions() {
+    ::fedisableexcept(FE_ALL_EXCEPT);
+#if defined(__i386__)
+    fpu_control_t control;
+    _FPU_GETCW(control);
+    control = static_cast<fpu_control_t>((control & ~_FPU_EXTENDED) | _FPU_DOUBLE);
+    _FPU_SETCW(control);
+#endif
 }
 
 void exitProcess(std::uint32_t status) {

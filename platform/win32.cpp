@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <float.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -206,6 +208,13 @@ void startConsoleEvents(void (*handler)(int event)) {
     eventHandler = handler;
     if (takeFault(FaultOperation::startThread, invalidHandle).error != 0) return;
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void maskFloatingPointExceptions() {
+    _controlfp(_MCW_EM, _MCW_EM);
+#if defined(__i386__)
+    _controlfp(_PC_53, _MCW_PC);
+#endif
 }
 
 void exitProcess(std::uint32_t status) {

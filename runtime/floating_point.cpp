@@ -1,10 +1,13 @@
-// The floating-point environment of the run: round to nearest, flags clear,
-// every exception masked (no traps are ever enabled).
+// The floating-point environment of the run: flags clear, every exception
+// masked (no traps), results rounded to double, rounding to nearest.
 #include "runtime/start_up.h"
+
+#include "platform/platform.h"
 
 #include <cfenv>
 
 void setUpFloatingPoint() {
     std::feclearexcept(FE_ALL_EXCEPT);
+    platform::maskFloatingPointExceptions();
     std::fesetround(FE_TONEAREST);
 }

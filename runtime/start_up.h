@@ -16,5 +16,6 @@ void consoleEventHandler(int event);
 // The name a report gives a console event.
 const char* consoleEventName(int event);
 
-// Clears the floating-point flags, rounds to nearest, keeps every exception masked.
+// Clears the floating-point flags, masks every exception, and has every
+// result rounded to double, to nearest.
 void setUpFloatingPoint();

@@ -2,7 +2,8 @@
 # Installs the build into a scratch prefix and checks what lands there: the
 # program runs, the plot script and the documents are in place, and the
 # manual page shows the version and the installed plot script, and renders
-# with no warning (with groff from groff-base and man from man-db).
+# with no warning (with groff from groff-base and man from man-db). The
+# program runs under $TALVO_EMULATOR when the build needs one.
 #   usage: check_install.sh BUILD_DIR VERSION
 set -u
 build=$(realpath "$1")
@@ -19,7 +20,7 @@ for file in bin/talvo share/man/man1/talvo.1.gz share/talvo/plot-histogram.gp sh
     [ -f "$prefix/$file" ] || { echo "$file missing"; exit 1; }
 done
 status=0
-"$prefix/bin/talvo" </dev/null >/dev/null 2>&1 || status=$?
+${TALVO_EMULATOR:-} "$prefix/bin/talvo" </dev/null >/dev/null 2>&1 || status=$?
 [ "$status" = 24 ] || { echo "installed talvo ended with $status, expected 24 on empty input"; exit 1; }
 page=$(gzip -dc "$prefix/share/man/man1/talvo.1.gz")
 warnings=$(groff -ww -z -man <<<"$page" 2>&1)

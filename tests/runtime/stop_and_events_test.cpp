@@ -8,16 +8,21 @@
 #include "channels/open_channel.h"
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
+#include "textio/number_conversion.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
@@ -139,7 +144,14 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
         {"closed before a write", false, false},
         {"closed under a read, SIGHUP ignored", true, true},
     };
+    // Under the 32-bit build's user-mode emulator the main line's own end by
+    // SIGHUP never comes: the emulator ends a program that a signal stops by
+    // sending that signal to its whole process, and the event thread, waiting
+    // in sigwait for it, takes it there; the process waits for ever. Only
+    // the case with SIGHUP ignored runs there.
+    bool emulated = std::getenv("TALVO_EMULATOR") != nullptr;
     for (const Case& c : cases) {
+        if (emulated && !c.hangUpIgnored) continue;
         ChildResult result = runInChild([&] {
             int master = posix_openpt(O_RDWR | O_NOCTTY);
             if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(200);
@@ -172,6 +184,7 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
             EXPECT_EQ(result.signal, SIGHUP) << c.what;
         }
     }
+    if (emulated) GTEST_SKIP() << "a hang-up met by the main line ends no emulated process (see above)";
 }
 
 // An event comes while a record is in flight on another thread: the
@@ -210,6 +223,46 @@ TEST(NormalStop, SilentWithStatus0) {
     EXPECT_EQ(result.out, " bye\r\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// Whatever environment the process was started with, the run's own: flags
+// clear, rounding to nearest.
+TEST(FloatingPoint, StartUpClearsFlagsAndRoundsToNearest) {
+    for (int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+        std::fesetround(rounding);
+        std::feraiseexcept(FE_INEXACT | FE_DIVBYZERO | FE_OVERFLOW);
+        setUpFloatingPoint();
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << rounding;
+        EXPECT_EQ(std::fegetround(), FE_TONEAREST) << rounding;
+        volatile double one = 1.0, three = 3.0;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(one / three), 0x3FD5555555555555u) << rounding;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(-one / three), 0xBFD5555555555555u) << rounding;
+    }
+}
+
+// The number conversion hands some texts to the standard library, whose own
+// code for a 32-bit x86 target computes on the x87 unit: in the run's
+// environment that rounds once, to double, as the program's SSE2 code does.
+// (With the x87 unit's extended precision, one product of the conversion
+// is rounded twice and these texts came out one unit too high.) The leading
+// zeros take each text past the conversion's own exact cases.
+TEST(FloatingPoint, LibraryArithmeticRoundsOnceToDouble) {
+    setUpFloatingPoint();
+    struct Case {
+        const char* text;
+        std::uint64_t bits;
+    } cases[] = {
+        {"0.000000000000000000001080941314383e45", 0x44EC9CBE4632D9B7},
+        {"0.000000000000000000001441611516e46", 0x4527D976566830C7},
+        {"0.000000000000000000002130748316453547e55", 0x47106A28FD4003DD},
+        {"0.00000000000000000000794585452862807e57", 0x4797E9437FC1DF43},
+        {"0.0000000000000000000010243744e49", 0x45C08CB6957AC947},
+    };
+    for (const Case& c : cases) {
+        DoubleConversion converted = parseDoubleText(c.text, std::strlen(c.text));
+        EXPECT_EQ(converted.status, ConversionStatus::success) << c.text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(converted.value), c.bits) << c.text;
+    }
 }
 
 TEST(FloatingPoint, MaskedExceptionsGiveIeeeValues) {

@@ -12,6 +12,7 @@ talvo=$(realpath "$1")
 runs=${2:-300}
 RANDOM=${3:-$$}
 checker=$(dirname "$(realpath "$0")")/../e2e/tools/whole_records.pl
+stderr_of=$(dirname "$(realpath "$0")")/../e2e/tools/talvo_stderr.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
@@ -39,7 +40,7 @@ for ((run = 1; run <= runs; run++)); do
     kill -"$signal" "$pid" 2>/dev/null
     { wait "$pid"; } 2>/dev/null
     status=$?
-    report=$(cat err; printf _)
+    report=$(bash "$stderr_of" err; printf _)
     problem=
     if [ "$status" = 0 ] && [ "$report" = _ ]; then
         finished=$((finished + 1))

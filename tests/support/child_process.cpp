@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,6 +25,19 @@ std::string temporaryFile() {
     return path;
 }
 
+// The 32-bit build's tests run under a user-mode emulator (CTest names it in
+// TALVO_EMULATOR). When a program dies by a signal whose default action dumps
+// core (SIGQUIT), that emulator adds a line of its own to the program's
+// standard error ("qemu: uncaught target signal 3 (Quit) - core dumped", even
+// with no core file); that line is dropped, everything before it is compared.
+std::string withoutEmulatorNote(std::string err) {
+    if (std::getenv("TALVO_EMULATOR") == nullptr) return err;
+    static const std::regex note("qemu: uncaught target signal [0-9]+ \\([^)\n]*\\) - core dumped\n$");
+    std::smatch found;
+    if (std::regex_search(err, found, note)) err.erase(static_cast<std::size_t>(found.position(0)));
+    return err;
+}
+
 ChildResult collect(pid_t child, const std::string& outPath, const std::string& errPath) {
     int raw = 0;
     waitpid(child, &raw, 0);
@@ -34,7 +48,7 @@ ChildResult collect(pid_t child, const std::string& outPath, const std::string& 
         result.coreDumped = WCOREDUMP(raw);
     }
     result.out = readWholeFile(outPath);
-    result.err = readWholeFile(errPath);
+    result.err = withoutEmulatorNote(readWholeFile(errPath));
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return result;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs some end-to-end cases against the 32-bit talvo.exe under Wine, on a
+# machine whose kernel runs no 32-bit program: Wine starts a 32-bit program
+# with its 32-bit loader, an i386 program that qemu-i386-static runs once
+# i386_binfmt.sh has registered it (as root; removed again at the end). Each
+# start takes a minute or more there, so only the cases named are run, each
+# timed. The prefix is a scratch one, gone at the end with the server's
+# temporary folder.
+#   usage: run_wine32.sh TALVO_EXE CASE_NAME...
+set -u
+talvo=$(realpath "$1")
+shift
+here=$(dirname "$(realpath "$0")")
+WINE=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)
+wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
+loader32=$(dpkg -L wine32:i386 2>/dev/null | grep '/lib/wine/wine$' | head -n 1)
+[ -n "$loader32" ] || { echo "Wine's 32-bit loader is missing (package wine32:i386)"; exit 1; }
+wine_work=$(mktemp -d)
+mkdir "$wine_work/prefix" "$wine_work/tmp"
+export WINE WINEDEBUG=-all WINEPREFIX=$wine_work/prefix TMPDIR=$wine_work/tmp
+finish() {
+    "$wineserver" -k 2>/dev/null
+    "$wineserver" -w 2>/dev/null
+    rm -rf "$wine_work"
+    bash "$here/i386_binfmt.sh" unregister
+}
+trap finish EXIT
+trap "exit 143" TERM INT
+
+start=$SECONDS
+# The prefix is made before 32-bit programs can run: Wine then leaves out
+# the 32-bit half of its set-up, minutes under emulation, which talvo.exe
+# does without.
+"$WINE" wineboot -i >/dev/null 2>&1
+echo "prefix ready in $((SECONDS - start)) s"
+bash "$here/i386_binfmt.sh" register || exit 1
+"$loader32" --version >/dev/null 2>&1 || { echo "the i386 loader does not run: $loader32"; exit 1; }
+passed=0 failed=0 skipped=0
+for name in "$@"; do
+    case_start=$SECONDS
+    bash "$here/run_case.sh" "$talvo" "$here/cases/$name" windows
+    case $? in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)) ;;
+    *) failed=$((failed + 1)) ;;
+    esac
+    echo "  ($name: $((SECONDS - case_start)) s)"
+done
+echo "windows 32-bit: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
+[ "$failed" = 0 ] && [ "$passed" -gt 0 ]
