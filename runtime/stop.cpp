@@ -86,3 +86,8 @@ void endRunAfterEvent(int event) {
 }
 
 void normalStop() { endRun(0); }
+
+void resetEnding() {
+    endingClaimed = false;
+    endingHeld = false;
+}

@@ -45,3 +45,7 @@ private:
 
 // The normal stop: closes the channels and exits with status 0, silently.
 [[noreturn]] void normalStop();
+
+// For tests: forgets a claimed ending (this thread's hold included), as at
+// the start of a run.
+void resetEnding();

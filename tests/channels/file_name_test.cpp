@@ -1,6 +1,8 @@
 // Typed names: trimming, the reserved device names and the absolute form.
 #include "channels/file_name.h"
 
+#include "tests/support/scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,7 @@ namespace {
 PreparedName prepare(const std::string& text) { return prepareFileName(text.data(), text.size()); }
 
 // The absolute form of a name in the current directory.
-std::string here(const std::string& name) { return std::filesystem::current_path().string() + "/" + name; }
+std::string here(const std::string& name) { return pathIn(std::filesystem::current_path().string(), name); }
 
 TEST(PrepareFileName, TrimsBlanksAndNulsButNotTabs) {
     EXPECT_EQ(prepare("   data.txt   ").name, here("data.txt"));

@@ -3,6 +3,8 @@
 // failAllocations, so other tests keep the usual ones.
 #include "tests/support/failing_allocation.h"
 
+#include "tests/support/child_process.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,7 +13,10 @@ namespace {
 std::atomic<bool> allocationsFail{false};
 }  // namespace
 
-void failAllocations() { allocationsFail = true; }
+void failAllocations() {
+    atChildEnd([] { allocationsFail = false; });
+    allocationsFail = true;
+}
 
 void* operator new(std::size_t size) {
     void* memory = allocationsFail.load() ? nullptr : std::malloc(size == 0 ? 1 : size);
