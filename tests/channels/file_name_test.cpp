@@ -2,6 +2,7 @@
 #include "channels/file_name.h"
 
 #include "tests/support/scratch_files.h"
+#include "tests/support/system.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,13 @@ PreparedName prepare(const std::string& text) { return prepareFileName(text.data
 
 // The absolute form of a name in the current directory.
 std::string here(const std::string& name) { return pathIn(std::filesystem::current_path().string(), name); }
+
+// A name the program takes for a file, but in which Windows sees one of its
+// own device names (COM1 to COM9, LPT1 to LPT9, NUL, the console's), in any
+// folder and with any extension: there its absolute form is that device.
+std::string fileOrDevice(const std::string& name, const std::string& device) {
+    return testsOnWindows ? "\\\\.\\" + device : here(name);
+}
 
 TEST(PrepareFileName, TrimsBlanksAndNulsButNotTabs) {
     EXPECT_EQ(prepare("   data.txt   ").name, here("data.txt"));
@@ -44,9 +52,9 @@ TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
         {"con", NameKind::standardStream, "con"},
         {"CON.txt", NameKind::standardStream, "CON"},
         {"conout$", NameKind::standardStream, "conout$"},
-        {"CONOUT$.x", NameKind::file, here("CONOUT$.x")},
+        {"CONOUT$.x", NameKind::file, fileOrDevice("CONOUT$.x", "CONOUT$")},
         {"conin$", NameKind::standardStream, "conin$", StandardStream::input},
-        {"CONIN$.x", NameKind::file, here("CONIN$.x")},
+        {"CONIN$.x", NameKind::file, fileOrDevice("CONIN$.x", "CONIN$")},
         {"err", NameKind::standardStream, "err", StandardStream::error},
         {"err.log", NameKind::file, here("err.log")},
         {"user", NameKind::standardStream, "CON"},
@@ -61,13 +69,13 @@ TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
         {"com1", NameKind::refusedDevice, "com1"},
         {"COM4.x", NameKind::refusedDevice, "COM4"},
         {"lpt2", NameKind::refusedDevice, "lpt2"},
-        {"lpt2.txt", NameKind::file, here("lpt2.txt")},
+        {"lpt2.txt", NameKind::file, fileOrDevice("lpt2.txt", "lpt2")},
         {"line", NameKind::refusedDevice, "COM1"},
         {"LiNe", NameKind::refusedDevice, "COM1"},
         {"line.dat", NameKind::file, here("line.dat")},
-        {"com5", NameKind::file, here("com5")},
+        {"com5", NameKind::file, fileOrDevice("com5", "com5")},
         {".profile", NameKind::file, here(".profile")},
-        {"dir/nul", NameKind::file, here("dir/nul")},
+        {"dir/nul", NameKind::file, fileOrDevice("dir/nul", "nul")},
     };
     for (const Case& c : cases) {
         PreparedName prepared = prepare(c.typed);

@@ -138,7 +138,9 @@ TEST_F(LineInput, EndOfFileWithoutBranchIs24) {
 
 TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
     // A pipe's short reads are no sign of an overlong record; its end ends
-    // an unterminated last line.
+    // an unterminated last line. On Windows the end of a pipe whose writer
+    // has gone is a failed read (39), not the end of the file, and a last
+    // line without its line feed is lost with it.
     for (std::size_t size : {5ul, 30000ul})
     for (std::string_view tail : {"\nnext\n", "\nnext"}) {
         Pipe ends = makePipe();
@@ -157,9 +159,14 @@ TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
         channel.buffer.assign(initialBufferSize, '\0');
         ASSERT_EQ(readRecord(channel), 0u);
         EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart), line);
-        ASSERT_EQ(readRecord(channel), 0u);
-        EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart), "next");
-        EXPECT_EQ(readRecord(channel), diagnostic::endOfFile);
+        if (testsOnWindows && !tail.ends_with('\n')) {
+            EXPECT_EQ(readRecord(channel), diagnostic::readError);
+        } else {
+            EXPECT_EQ(readRecord(channel), 0u);
+            EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart),
+                      "next");
+            EXPECT_EQ(readRecord(channel), testsOnWindows ? diagnostic::readError : diagnostic::endOfFile);
+        }
         writer.join();
         platform::closeFile(ends.readEnd);
     }

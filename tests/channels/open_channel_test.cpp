@@ -31,6 +31,10 @@ std::string systemLineForOpen(const std::string& name) {
     return systemLine(opened.error);
 }
 
+// A name of 256 characters, too long for a name in a folder: the system
+// refuses it on POSIX (43). Wine looks it up and does not find it (29).
+const std::int32_t nameTooLong = testsOnWindows ? 29 : 43;
+
 TEST_F(OpenChannel, ErrorBranchGetsTheNumberAndNothingIsPrinted) {
     const std::string exists = pathIn(directory, "exists.txt");
     writeWholeFile(exists, "1\n");
@@ -50,7 +54,7 @@ TEST_F(OpenChannel, ErrorBranchGetsTheNumberAndNothingIsPrinted) {
         {pathIn(directory, "link.txt"), testsOnWindows ? 29 : 30},
         {"PRN", 42},
         {"lpt1", 42},
-        {std::string(256, 'n'), 43},
+        {std::string(256, 'n'), nameTooLong},
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
@@ -81,10 +85,16 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
         {"   ", systemLineForOpen("") + "ffio: severe (29): file not found, unit 21, file \r\r\n", 29},
         {"prn.txt", "ffio: severe (42): no such device, unit 21, file prn\r\r\n", 42},
         {"Aux.txt", "ffio: severe (42): no such device, unit 21, file COM1\r\r\n", 42},
-        {std::string(256, 'n'), systemLineForOpen(std::string(256, 'n')) + "ffio: severe (43): file name specification error, unit 21, file " +
-                                    std::string(256, 'n') + "\r\r\n",
-         43},
-        {log, "ffio: severe (30): open failure, unit 21, file " + log + "\r\r\n", 30, true},
+        {std::string(256, 'n'),
+         systemLineForOpen(std::string(256, 'n')) + "ffio: severe (" + std::to_string(nameTooLong) + "): " +
+             (testsOnWindows ? "file not found" : "file name specification error") + ", unit 21, file " +
+             std::string(256, 'n') + "\r\r\n",
+         nameTooLong},
+        // The log's file again: the program sees it is open already; on
+        // Windows the system's sharing refuses it first (32, a sharing
+        // violation), and its reason comes first.
+        {log, (testsOnWindows ? systemLine(32) : "") + "ffio: severe (30): open failure, unit 21, file " + log + "\r\r\n",
+         30, true},
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
@@ -116,11 +126,14 @@ TEST_F(OpenChannel, ReadOnlyFileOpensThroughTheFallback) {
     writeWholeFile(path, "data\n");
     makeReadOnly(path);
     ChildResult result = runInChild([&] {
-        if (!actAsOrdinaryUser()) endChild(200);
+        if (!bindReadOnly(path)) endChild(200);
         std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
         endChild(got == 0 && channelFor(15, false).readOnly ? 0 : 1);
     });
     makeWritable(path);
+    if (testsOnWindows && result.status == 200)
+        GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case histogram-read-only "
+                        "runs talvo.exe as an ordinary user";
     ASSERT_NE(result.status, 200) << "could not drop privileges to test a read-only file";
     EXPECT_EQ(result.status, 0);
 }

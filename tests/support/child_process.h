@@ -1,12 +1,14 @@
 // Runs a piece of the program in a child, the way the program runs: its
-// standard input fed from a pipe, its standard output and error captured, its
-// exit status (or the signal that ended it) reported.
+// standard input fed with the given bytes, its standard output and error
+// captured, its exit status (or the signal that ended it) reported.
 //
-// On POSIX the child is a forked process. Windows has no fork: there the
+// On POSIX the child is a forked process, its input a pipe. Windows has no fork: there the
 // body runs on this process, on the calling thread, with the standard handles
-// swapped for the child's pipe and files, and the exit through the platform
+// swapped for the child's (its input a file holding the input, as when a
+// script's answers are redirected to the program, or a message pipe for
+// typed lines; its output and error files), and the exit through the platform
 // layer caught and turned into the status; when it ends, the run's channels
-// are closed, the faults and watchers dropped, the working directory put back
+// and the disk files it left open are closed, the faults and watchers dropped, the working directory put back
 // and allocations allowed again, as the end of a process would. A body must
 // therefore end through the program's own exits or endChild, never _exit.
 #pragma once

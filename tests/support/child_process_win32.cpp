@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -30,28 +31,45 @@ HANDLE captureFile(const std::string& path) {
                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The feeding end and the child's end of its standard input; a message pipe
-// keeps each write a read of its own.
-struct Input {
+// A named pipe whose reads each take one message, one write of the feeding
+// end: the other end, for reading, and the feeding end.
+struct MessagePipe {
+    HANDLE readEnd = nullptr;
     HANDLE feed = nullptr;
-    HANDLE child = nullptr;
 };
 
-Input makeInput(bool messages) {
-    Input input;
-    if (!messages) {
-        CreatePipe(&input.child, &input.feed, nullptr, 1 << 16);
-        return input;
-    }
+MessagePipe makeMessagePipe() {
     static std::atomic<int> serial{0};
     std::string name = "\\\\.\\pipe\\talvo-test-" + std::to_string(GetCurrentProcessId()) + "-" +
                        std::to_string(serial++);
-    input.feed = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 1 << 16,
-                                  1 << 16, 0, nullptr);
-    input.child = CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    MessagePipe pipe;
+    pipe.feed = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 1 << 16, 1 << 16,
+                                 0, nullptr);
+    pipe.readEnd = CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD mode = PIPE_READMODE_MESSAGE;
-    SetNamedPipeHandleState(input.child, &mode, nullptr, nullptr);
-    return input;
+    SetNamedPipeHandleState(pipe.readEnd, &mode, nullptr, nullptr);
+    return pipe;
+}
+
+// The disk files this process has open: a run that ends leaves none of its
+// own behind, as the end of a process closes them (a close that a test made
+// fail keeps its file open otherwise). Wine hands out the lowest free handle
+// values, so a scan of the first thousands finds a run's files. A file is
+// its handle and its index: a run that moves the working directory frees its
+// handle, and a file of the run may take the same value.
+using OpenFile = std::pair<HANDLE, std::uint64_t>;
+
+std::set<OpenFile> openDiskFiles() {
+    std::set<OpenFile> files;
+    for (std::uintptr_t value = 4; value < 4 * 1024; value += 4) {
+        HANDLE handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags;
+        BY_HANDLE_FILE_INFORMATION information;
+        if (GetHandleInformation(handle, &flags) && GetFileType(handle) == FILE_TYPE_DISK &&
+            GetFileInformationByHandle(handle, &information))
+            files.insert({handle, (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow});
+    }
+    return files;
 }
 
 ChildResult runHere(const std::function<void()>& body, const std::vector<std::string>& writes, bool closeInput,
@@ -59,25 +77,39 @@ ChildResult runHere(const std::function<void()>& body, const std::vector<std::st
     std::string scratch = makeScratchDirectory();
     std::string outPath = pathIn(scratch, "out"), errPath = pathIn(scratch, "err");
     HANDLE out = captureFile(outPath), err = captureFile(errPath);
-    Input input = makeInput(messages);
-    // The writes go in from a thread of their own, as from another process.
-    std::thread feeder([&] {
-        for (const std::string& bytes : writes) {
-            DWORD put = 0;
-            if (!bytes.empty()) WriteFile(input.feed, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-        }
-        if (messages) FlushFileBuffers(input.feed);
-        CloseHandle(input.feed);
-    });
+    // Standard input: a file holding the input, as when a script's answers
+    // are redirected to the program, or the lines as messages, written from
+    // a thread of their own as from another process. (A plain pipe's end is
+    // no end of file on Windows but a failed read: line_input_test shows it.)
+    HANDLE input = nullptr;
+    std::thread feeder;
+    if (messages) {
+        MessagePipe pipe = makeMessagePipe();
+        input = pipe.readEnd;
+        feeder = std::thread([&writes, feed = pipe.feed] {
+            for (const std::string& bytes : writes) {
+                DWORD put = 0;
+                WriteFile(feed, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+            }
+            FlushFileBuffers(feed);  // until every line has been read, or the reader has gone
+            CloseHandle(feed);
+        });
+    } else {
+        std::string inPath = pathIn(scratch, "in");
+        writeWholeFile(inPath, writes.empty() ? "" : writes[0]);
+        input = CreateFileA(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
 
     const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     HANDLE saved[3];
     for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(ids[i]);
     std::filesystem::path directory = std::filesystem::current_path();
-    SetStdHandle(STD_INPUT_HANDLE, closeInput ? nullptr : input.child);
+    SetStdHandle(STD_INPUT_HANDLE, closeInput ? nullptr : input);
     SetStdHandle(STD_OUTPUT_HANDLE, out);
     SetStdHandle(STD_ERROR_HANDLE, err);
 
+    std::set<OpenFile> filesBefore = openDiskFiles();
     ChildResult result;
     resetChannelTable();
     resetEnding();
@@ -88,7 +120,9 @@ ChildResult runHere(const std::function<void()>& body, const std::vector<std::st
         body();
         result.status = 250;
     } catch (const ChildEnded& ended) {
-        result.status = static_cast<int>(ended.status);
+        // A report's exit status is its whole diagnostic code; the low byte,
+        // its message number, is what a POSIX parent sees of it as well.
+        result.status = static_cast<int>(ended.status & 0xFF);
     }
     // What the end of a process would undo.
     for (void (*undo)() : undoers) undo();
@@ -101,9 +135,12 @@ ChildResult runHere(const std::function<void()>& body, const std::vector<std::st
     std::filesystem::current_path(directory);
     for (int i = 0; i < 3; ++i) SetStdHandle(ids[i], saved[i]);
     platform::noteStandardStreams();
+    for (const OpenFile& file : openDiskFiles())
+        if (!filesBefore.contains(file)) CloseHandle(file.first);
 
-    CloseHandle(input.child);
-    feeder.join();
+    CloseHandle(input);
+    if (feeder.joinable()) feeder.join();
+
     CloseHandle(out);
     CloseHandle(err);
     result.out = readWholeFile(outPath);

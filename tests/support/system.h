@@ -32,10 +32,13 @@ std::string fileNameOf(platform::Handle handle);
 void makeReadOnly(const std::string& path);
 void makeWritable(const std::string& path);
 
-// In a child, before touching a read-only file: drops to an ordinary user
-// where the tests run as root, whom the permission bits do not bind. False
-// when that fails.
-bool actAsOrdinaryUser();
+// In a child, before touching a file made read-only: makes the mark bind
+// this process. On POSIX that drops to an ordinary user where the tests run
+// as root, whom the permission bits do not bind; false when that fails. The
+// read-only attribute binds every Windows user, but Wine keeps it as the
+// permission bits: run as root, it lets the file be written still, and this
+// says false.
+bool bindReadOnly(const std::string& path);
 
 // A pipe: what is written to writeEnd is read from readEnd.
 struct Pipe {

@@ -27,7 +27,7 @@ void makeWritable(const std::string& path) { chmod(path.c_str(), 0644); }
 
 // The scratch directories are the caller's (root's) own: 0755 lets the
 // ordinary user reach their files.
-bool actAsOrdinaryUser() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
+bool bindReadOnly(const std::string&) { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
 
 Pipe makePipe() {
     int ends[2];

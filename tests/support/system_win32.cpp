@@ -29,8 +29,12 @@ void makeWritable(const std::string& path) {
     SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) & ~FILE_ATTRIBUTE_READONLY);
 }
 
-// The read-only attribute binds every user.
-bool actAsOrdinaryUser() { return true; }
+bool bindReadOnly(const std::string& path) {
+    platform::OpenResult opened = platform::openFile(path, platform::OpenMode::existingOnly, false);
+    if (opened.handle == platform::invalidHandle) return true;
+    platform::closeFile(opened.handle);
+    return false;
+}
 
 Pipe makePipe() {
     HANDLE readEnd, writeEnd;

@@ -191,11 +191,14 @@ TEST_F(RecordWriter, ReadOnlyFileGives47BeforeWriting) {
     writeWholeFile(path, "old\n");
     makeReadOnly(path);
     ChildResult result = runInChild([&] {
-        if (!actAsOrdinaryUser()) endChild(200);
+        if (!bindReadOnly(path)) endChild(200);
         open();
         writeItems(21, {textItem("x")});
     });
     makeWritable(path);
+    if (testsOnWindows && result.status == 200)
+        GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case histogram-read-only "
+                        "runs talvo.exe as an ordinary user";
     ASSERT_NE(result.status, 200) << "could not drop privileges to test a read-only file";
     EXPECT_EQ(result.err, "ffio: severe (47): write to READONLY file, unit 21, file " + path + "\r\r\n");
     EXPECT_EQ(result.status, 47);
