@@ -14,7 +14,8 @@
 #                    whatever happened (to unmount what setup mounted)
 #   command          optional bash that runs "$TALVO" itself (default: with
 #                    answers as standard input); runs in the scratch directory,
-#                    and finds the runner's helper scripts in $E2E_TOOLS
+#                    and finds the runner's helper scripts in $E2E_TOOLS and
+#                    the platform in $PLATFORM
 #   unprivileged     present: run talvo as an ordinary user when we are root
 #   platforms        optional: the platforms the case applies to, one a line
 #                    (on windows, a command finds the build's other programs
@@ -81,7 +82,7 @@ if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
     find "$scratch" -name '*.readonly' -exec chmod 444 {} +
     run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools"
+export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools" PLATFORM="$platform"
 if [ -f "$case_dir/command" ]; then
     "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr"
 else
