@@ -8,6 +8,9 @@ export WINE WINEDEBUG=-all
 if [ -z "${WINEPREFIX:-}" ]; then
     wine_work=$(mktemp -d)
     mkdir "$wine_work/prefix" "$wine_work/tmp"
+    # The scratch folders of the cases go in there too: an unprivileged case
+    # must reach its own.
+    chmod 755 "$wine_work" "$wine_work/tmp"
     export WINEPREFIX=$wine_work/prefix TMPDIR=$wine_work/tmp
     wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
     trap '"$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null; rm -rf "$wine_work"' EXIT
