@@ -54,14 +54,15 @@ MessagePipe makeMessagePipe() {
 // The disk files this process has open: a run that ends leaves none of its
 // own behind, as the end of a process closes them (a close that a test made
 // fail keeps its file open otherwise). Wine hands out the lowest free handle
-// values, so a scan of the first thousands finds a run's files. A file is
+// values, and a test process holds a few dozen: a scan of the first 256
+// finds a run's files. A file is
 // its handle and its index: a run that moves the working directory frees its
 // handle, and a file of the run may take the same value.
 using OpenFile = std::pair<HANDLE, std::uint64_t>;
 
 std::set<OpenFile> openDiskFiles() {
     std::set<OpenFile> files;
-    for (std::uintptr_t value = 4; value < 4 * 1024; value += 4) {
+    for (std::uintptr_t value = 4; value < 4 * 256; value += 4) {
         HANDLE handle = reinterpret_cast<HANDLE>(value);
         DWORD flags;
         BY_HANDLE_FILE_INFORMATION information;
