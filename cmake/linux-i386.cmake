@@ -14,5 +14,3 @@ set(CMAKE_CXX_FLAGS_INIT -m32)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
-set(TALVO_GTEST_SOURCES /usr/src/googletest/googletest CACHE PATH
-    "GoogleTest sources, built by this toolchain")

@@ -13,6 +13,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/scratch_test.h"
+#include "tests/support/system.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <map>
 #include <new>
-#include <unistd.h>
 
 namespace {
 
@@ -35,25 +35,25 @@ const std::string data = "# x y\n1 0.5\n2 1.5\n3 2.5\n";
 // The channel a handle belongs to, by what it is connected to: 0 for
 // standard error, which only reports use.
 int unitOf(platform::Handle handle) {
-    if (handle == 0) return 5;
-    if (handle == 1) return 6;
-    if (handle == 2) return 0;
-    char link[64], target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", static_cast<int>(handle));
-    ssize_t length = readlink(link, target, sizeof target - 1);
-    std::string name(target, length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (name.ends_with("/d.txt")) return 15;
-    if (name.ends_with("/talvo.log")) return 16;
-    if (name.ends_with("/h.txt")) return 21;
+    using platform::StandardStream;
+    if (handle == platform::standardHandle(StandardStream::input)) return 5;
+    if (handle == platform::standardHandle(StandardStream::output)) return 6;
+    if (handle == platform::standardHandle(StandardStream::error)) return 0;
+    std::string file = std::filesystem::path(fileNameOf(handle)).filename().string();
+    for (auto [name, unit] : {std::pair{"d.txt", 15}, {"talvo.log", 16}, {"h.txt", 21}})
+        if (file == name) return unit;
     return -1;
 }
 
-// What the watched run saw: the channel of each call, by operation.
+// What the watched run saw: the channel of each call, by operation, each
+// line flushed at once (a run ends without closing the log).
 FILE* callLog = nullptr;
 
 void noteCall(FaultOperation operation, platform::Handle handle) {
-    if (operation <= FaultOperation::close)
+    if (operation <= FaultOperation::close) {
         std::fprintf(callLog, "%d %d\n", static_cast<int>(operation), unitOf(handle));
+        std::fflush(callLog);
+    }
 }
 
 struct Outcome {
@@ -65,12 +65,12 @@ class RunUnderFaults : public ScratchTest {
 protected:
     // One whole run in a child, in the scratch directory, with fresh outputs.
     Outcome runOnce(const std::function<void()>& prepare) {
-        std::filesystem::remove(directory + "/h.txt");
-        std::filesystem::remove(directory + "/talvo.log");
+        std::filesystem::remove(pathIn(directory, "h.txt"));
+        std::filesystem::remove(pathIn(directory, "talvo.log"));
         Outcome outcome;
         outcome.result = runWithTypedLines(
             [&] {
-                if (chdir(directory.c_str()) != 0) _exit(200);
+                std::filesystem::current_path(directory);
                 startUp();
                 prepare();
                 // As the program's entry does.
@@ -81,8 +81,8 @@ protected:
                 }
             },
             answers);
-        outcome.histogram = readWholeFile(directory + "/h.txt");
-        outcome.log = readWholeFile(directory + "/talvo.log");
+        outcome.histogram = readWholeFile(pathIn(directory, "h.txt"));
+        outcome.log = readWholeFile(pathIn(directory, "talvo.log"));
         return outcome;
     }
 
@@ -90,9 +90,9 @@ protected:
         switch (unit) {
         case 5: return "CONIN$";
         case 6: return "CONOUT$";
-        case 15: return directory + "/d.txt";
-        case 16: return directory + "/talvo.log";
-        default: return directory + "/h.txt";
+        case 15: return pathIn(directory, "d.txt");
+        case 16: return pathIn(directory, "talvo.log");
+        default: return pathIn(directory, "h.txt");
         }
     }
 };
@@ -104,14 +104,12 @@ void expectWholeRecordsOf(const std::string& actual, const std::string& complete
 }
 
 TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
-    writeWholeFile(directory + "/d.txt", data);
-    std::string callsPath = directory + "/calls";
-    Outcome complete = runOnce([&] {
-        callLog = std::fopen(callsPath.c_str(), "w");
-        platform::observeCalls(noteCall);
-        // The log is complete when the run exits.
-        platform::setExitHook([](std::uint32_t) { std::fclose(callLog); });
-    });
+    writeWholeFile(pathIn(directory, "d.txt"), data);
+    std::string callsPath = pathIn(directory, "calls");
+    callLog = std::fopen(callsPath.c_str(), "w");
+    ASSERT_NE(callLog, nullptr);
+    Outcome complete = runOnce([&] { platform::observeCalls(noteCall); });
+    std::fclose(callLog);
     ASSERT_EQ(complete.result.status, 0) << complete.result.err;
     ASSERT_EQ(complete.result.err, "");
     ASSERT_EQ(std::count(complete.histogram.begin(), complete.histogram.end(), '\n'), 5);
@@ -152,7 +150,7 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
                 // Closing has released the name already.
                 report = "ffio: severe (28): CLOSE error, unit " + std::to_string(unit) + ", file \"Unknown\"\r\r\n";
             } else {
-                report = "ffio: " + std::string(strerror(kind.error)) + "\r\r\nffio: severe (" +
+                report = systemLine(kind.error) + "ffio: severe (" +
                          std::to_string(kind.message) + "): error during " + (kind.message == 39 ? "read" : "write") +
                          ", unit " + std::to_string(unit) + ", file " + nameOf(unit) + "\r\r\n";
             }

@@ -19,7 +19,7 @@ class DataColumn : public ScratchTest {
 protected:
     std::unique_ptr<BinningRun> read(const std::string& content, std::int32_t column) {
         resetChannelTable();
-        std::string path = directory + "/data.txt";
+        std::string path = pathIn(directory, "data.txt");
         writeWholeFile(path, content);
         EXPECT_EQ(openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true), 0);
         auto run = std::make_unique<BinningRun>();
@@ -97,14 +97,14 @@ TEST_F(DataColumn, AtMost20000LinesCommentsIncluded) {
 
 TEST_F(DataColumn, BadFieldEndsTheRunWith59) {
     for (const char* content : {"  # comment\n", "time value\n", "1 abc\n"}) {
-        std::string path = directory + "/bad.txt";
+        std::string path = pathIn(directory, "bad.txt");
         writeWholeFile(path, content);
         ChildResult result = runInChild([&] {
             openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
             auto run = std::make_unique<BinningRun>();
             run->column = 2;
             readDataColumn(*run);
-            _exit(0);
+            endChild(0);
         });
         EXPECT_EQ(result.err,
                   "ffio: severe (59): list-directed I/O syntax error, unit -5, file Internal List-Directed Read\r\r\n")

@@ -201,14 +201,14 @@ TEST(Histogram, BinsOfTheLargestMesh) {
 
 TEST(Histogram, FileRecords) {
     std::string directory = makeScratchDirectory();
-    std::string path = directory + "/hist.txt";
+    std::string path = pathIn(directory, "hist.txt");
     ChildResult result = runInChild([&] {
         openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false);
         auto run = meshRun({0, 1, 2}, {0, 1, 2, std::nan("")});
         writeHistogram(*run);
         auto none = meshRun({0, 0, 2}, {1});
         writeHistogram(*none);
-        _exit(0);
+        endChild(0);
     });
     EXPECT_EQ(result.status, 0);
     std::string heading = " # talvo dei dati\r\n  # <y>                           N_y\r\n";

@@ -6,6 +6,7 @@
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_test.h"
+#include "tests/support/system.h"
 #include "textio/record_writer.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 class ChannelTable : public ScratchTest {
 protected:
     platform::Handle open(int number, const std::string& file) {
-        std::string name = directory + "/" + file;
+        std::string name = pathIn(directory, file);
         openChannel(number, name.data(), name.size(), OpenMode::OpenOrCreate, false);
         platform::Handle handle = channelFor(number, false).handle;
         releaseChannel(number);
@@ -29,18 +29,16 @@ protected:
     }
 };
 
-bool isOpen(platform::Handle handle) { return fcntl(static_cast<int>(handle), F_GETFD) != -1; }
-
 TEST_F(ChannelTable, CloseAllPassesOverABusyChannel) {
     platform::Handle log = open(16, "talvo.log");
     platform::Handle histogram = open(21, "h.txt");
     channelFor(21, true);  // an operation cut short still holds it
     closeAllChannels();
-    EXPECT_FALSE(isOpen(log));
-    EXPECT_TRUE(isOpen(histogram));
+    EXPECT_FALSE(handleIsOpen(log));
+    EXPECT_TRUE(handleIsOpen(histogram));
     closeAllChannels();  // a second call finds nothing to do
-    EXPECT_TRUE(isOpen(histogram));
-    close(static_cast<int>(histogram));
+    EXPECT_TRUE(handleIsOpen(histogram));
+    platform::closeFile(histogram);
 }
 
 // The console channels and every channel opened under a standard stream's
@@ -56,14 +54,15 @@ TEST_F(ChannelTable, CloseAllLeavesTheStandardStreamsOpen) {
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
-            if (openChannel(21, c.name, std::strlen(c.name), c.mode, true) != 0) _exit(100);
+            if (openChannel(21, c.name, std::strlen(c.name), c.mode, true) != 0) endChild(100);
             releaseChannel(channelFor(5, false).number);
             releaseChannel(channelFor(6, true).number);
             closeAllChannels();
             int closed = 0;
-            for (int fd = 0; fd < 3; ++fd)
-                if (!isOpen(fd)) closed |= 1 << fd;
-            _exit(closed);
+            for (int stream = 0; stream < 3; ++stream)
+                if (!handleIsOpen(platform::standardHandle(static_cast<platform::StandardStream>(stream))))
+                    closed |= 1 << stream;
+            endChild(closed);
         });
         EXPECT_EQ(result.status, 0) << c.name << ": closed standard streams (bit per stream) " << result.status;
     }
@@ -84,9 +83,10 @@ TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {
 // channels: the closing takes each channel it can, passes over the one the
 // main line holds, and every file keeps whole records.
 TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
+    ONLY_ON_POSIX("the event is a signal sent to a child process");
     for (int round = 0; round < 20; ++round) {
-        std::filesystem::remove(directory + "/talvo.log");
-        std::filesystem::remove(directory + "/h.txt");
+        std::filesystem::remove(pathIn(directory, "talvo.log"));
+        std::filesystem::remove(pathIn(directory, "h.txt"));
         ChildResult result = runAndSignal(
             [&] {
                 open(16, "talvo.log");
@@ -98,7 +98,7 @@ TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
         EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n") << round;
         EXPECT_EQ(result.signal, SIGTERM) << round;
         for (const std::string& file :
-             {result.out, readWholeFile(directory + "/talvo.log"), readWholeFile(directory + "/h.txt")}) {
+             {result.out, readWholeFile(pathIn(directory, "talvo.log")), readWholeFile(pathIn(directory, "h.txt"))}) {
             // Each record is a 12-character field and CR LF.
             EXPECT_EQ(file.size() % 14, 0u) << round;
             for (std::size_t end = 12; end < file.size(); end += 14)
@@ -108,7 +108,7 @@ TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
 }
 
 TEST_F(ChannelTable, BusyChannelIs40) {
-    std::string path = directory + "/h.txt";
+    std::string path = pathIn(directory, "h.txt");
     ChildResult result = runInChild([&] {
         open(21, "h.txt");
         channelFor(21, true);

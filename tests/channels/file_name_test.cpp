@@ -1,6 +1,9 @@
 // Typed names: trimming, the reserved device names and the absolute form.
 #include "channels/file_name.h"
 
+#include "tests/support/scratch_files.h"
+#include "tests/support/system.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +13,14 @@ namespace {
 PreparedName prepare(const std::string& text) { return prepareFileName(text.data(), text.size()); }
 
 // The absolute form of a name in the current directory.
-std::string here(const std::string& name) { return std::filesystem::current_path().string() + "/" + name; }
+std::string here(const std::string& name) { return pathIn(std::filesystem::current_path().string(), name); }
+
+// A name the program takes for a file, but in which Windows sees one of its
+// own device names (COM1 to COM9, LPT1 to LPT9, NUL, the console's), in any
+// folder and with any extension: there its absolute form is that device.
+std::string fileOrDevice(const std::string& name, const std::string& device) {
+    return testsOnWindows ? "\\\\.\\" + device : here(name);
+}
 
 TEST(PrepareFileName, TrimsBlanksAndNulsButNotTabs) {
     EXPECT_EQ(prepare("   data.txt   ").name, here("data.txt"));
@@ -47,9 +57,9 @@ TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
         {"con", NameKind::standardStream, "con"},
         {"CON.txt", NameKind::standardStream, "CON"},
         {"conout$", NameKind::standardStream, "conout$"},
-        {"CONOUT$.x", NameKind::file, here("CONOUT$.x")},
+        {"CONOUT$.x", NameKind::file, fileOrDevice("CONOUT$.x", "CONOUT$")},
         {"conin$", NameKind::standardStream, "conin$", StandardStream::input},
-        {"CONIN$.x", NameKind::file, here("CONIN$.x")},
+        {"CONIN$.x", NameKind::file, fileOrDevice("CONIN$.x", "CONIN$")},
         {"err", NameKind::standardStream, "err", StandardStream::error},
         {"err.log", NameKind::file, here("err.log")},
         {"eRR", NameKind::standardStream, "eRR", StandardStream::error},
@@ -71,22 +81,22 @@ TEST(PrepareFileName, ReservedDeviceNamesKeepTheBaseAsTyped) {
         {"Com2.dat", NameKind::refusedDevice, "Com2"},
         {"cOM3", NameKind::refusedDevice, "cOM3"},
         {"COM3.txt", NameKind::refusedDevice, "COM3"},
-        {"lpt1.txt", NameKind::file, here("lpt1.txt")},
+        {"lpt1.txt", NameKind::file, fileOrDevice("lpt1.txt", "lpt1")},
         {"lpt2", NameKind::refusedDevice, "lpt2"},
-        {"lpt2.txt", NameKind::file, here("lpt2.txt")},
+        {"lpt2.txt", NameKind::file, fileOrDevice("lpt2.txt", "lpt2")},
         {"Lpt3", NameKind::refusedDevice, "Lpt3"},
-        {"LPT3.out", NameKind::file, here("LPT3.out")},
+        {"LPT3.out", NameKind::file, fileOrDevice("LPT3.out", "LPT3")},
         {"lPt4", NameKind::refusedDevice, "lPt4"},
-        {"lpt4.x", NameKind::file, here("lpt4.x")},
+        {"lpt4.x", NameKind::file, fileOrDevice("lpt4.x", "lpt4")},
         {"LPT4.", NameKind::refusedDevice, "LPT4"},
         {"line", NameKind::refusedDevice, "COM1"},
         {"LiNe", NameKind::refusedDevice, "COM1"},
         {"line.dat", NameKind::file, here("line.dat")},
         {"Line.", NameKind::refusedDevice, "COM1"},
         {"LINE.X", NameKind::file, here("LINE.X")},
-        {"com5", NameKind::file, here("com5")},
+        {"com5", NameKind::file, fileOrDevice("com5", "com5")},
         {".profile", NameKind::file, here(".profile")},
-        {"dir/nul", NameKind::file, here("dir/nul")},
+        {"dir/nul", NameKind::file, fileOrDevice("dir/nul", "nul")},
     };
     for (const Case& c : cases) {
         PreparedName prepared = prepare(c.typed);

@@ -6,6 +6,7 @@
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_test.h"
+#include "tests/support/system.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,7 +23,7 @@ class LineInput : public ScratchTest {
 protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        path = directory + "/data.txt";
+        path = pathIn(directory, "data.txt");
     }
     // Every line readLine delivers (trailing blanks trimmed), then "EOF".
     std::vector<std::string> readAll(const std::string& content) {
@@ -107,7 +107,7 @@ TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
         openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
         char field[1024];
         readLine(15, field, sizeof field, true);
-        _exit(0);
+        endChild(0);
     });
     EXPECT_EQ(result.err, "ffio: severe (22): input record too long, unit 15, file " + path + "\r\r\n");
     EXPECT_EQ(result.status, 22);
@@ -121,8 +121,7 @@ TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
         char field[1024];
         readLine(15, field, sizeof field, true);
     });
-    EXPECT_EQ(result.err, "ffio: " + std::string(strerror(EIO)) +
-                              "\r\r\nffio: severe (39): error during read, unit 15, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, systemLine(EIO) + "ffio: severe (39): error during read, unit 15, file " + path + "\r\r\n");
     EXPECT_EQ(result.status, 39);
 }
 
@@ -139,30 +138,37 @@ TEST_F(LineInput, EndOfFileWithoutBranchIs24) {
 
 TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
     // A pipe's short reads are no sign of an overlong record; its end ends
-    // an unterminated last line.
+    // an unterminated last line. On Windows the end of a pipe whose writer
+    // has gone is a failed read (39), not the end of the file, and a last
+    // line without its line feed is lost with it.
     for (std::size_t size : {5ul, 30000ul})
     for (std::string_view tail : {"\nnext\n", "\nnext"}) {
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
+        Pipe ends = makePipe();
+        ASSERT_NE(ends.readEnd, platform::invalidHandle);
         std::string line(size, 'p');
         std::thread writer([&] {
             for (std::size_t at = 0; at < line.size(); at += 1000) {
-                (void)!write(ends[1], line.data() + at, std::min<std::size_t>(1000, line.size() - at));
+                platform::writeFile(ends.writeEnd, line.data() + at, std::min<std::size_t>(1000, line.size() - at));
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            (void)!write(ends[1], tail.data(), tail.size());
-            close(ends[1]);
+            platform::writeFile(ends.writeEnd, tail.data(), tail.size());
+            platform::closeFile(ends.writeEnd);
         });
         Channel channel;
-        channel.handle = ends[0];
+        channel.handle = ends.readEnd;
         channel.buffer.assign(initialBufferSize, '\0');
         ASSERT_EQ(readRecord(channel), 0u);
         EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart), line);
-        ASSERT_EQ(readRecord(channel), 0u);
-        EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart), "next");
-        EXPECT_EQ(readRecord(channel), diagnostic::endOfFile);
+        if (testsOnWindows && !tail.ends_with('\n')) {
+            EXPECT_EQ(readRecord(channel), diagnostic::readError);
+        } else {
+            EXPECT_EQ(readRecord(channel), 0u);
+            EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart),
+                      "next");
+            EXPECT_EQ(readRecord(channel), testsOnWindows ? diagnostic::readError : diagnostic::endOfFile);
+        }
         writer.join();
-        close(ends[0]);
+        platform::closeFile(ends.readEnd);
     }
 }
 

@@ -14,8 +14,10 @@
 #                    whatever happened (to unmount what setup mounted)
 #   command          optional bash that runs "$TALVO" itself (default: with
 #                    answers as standard input); runs in the scratch directory,
-#                    and finds the runner's helper scripts in $E2E_TOOLS
+#                    and finds the runner's helper scripts in $E2E_TOOLS and
+#                    the platform in $PLATFORM
 #   unprivileged     present: run talvo as an ordinary user when we are root
+#                    (on windows under a Wine prefix of that user's own)
 #   platforms        optional: the platforms the case applies to, one a line
 #                    (on windows, a command finds the build's other programs
 #                    in $BUILD_DIR and Wine's loader in $WINE)
@@ -39,8 +41,10 @@ if [ -f "$case_dir/platforms" ] && ! grep -qx "$platform" "$case_dir/platforms";
 fi
 scratch=$(realpath "$(mktemp -d)")
 tools=$(mktemp -d)
+stop_user_wine() { :; }
 finish() {
     [ -f "$case_dir/teardown" ] && (cd "$scratch" && bash "$case_dir/teardown")
+    stop_user_wine
     rm -rf "$scratch" "$tools"
 }
 trap finish EXIT
@@ -51,14 +55,30 @@ if [ "$platform" = windows ]; then
     WINE=${WINE:-$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)}
     BUILD_DIR=$(dirname "$talvo")
     export WINE BUILD_DIR
+    wine_environment=()
+    if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
+        # Wine keeps a file's read-only attribute as its permission bits,
+        # which bind no root: the ordinary user runs a copy of talvo.exe
+        # under a Wine prefix of its own, made here and removed at the end.
+        chmod 755 "$tools"
+        cp "$talvo" "$tools/talvo.exe"
+        talvo="$tools/talvo.exe"
+        mkdir -p "$tools/wine/prefix" "$tools/wine/tmp"
+        chown -R 65534:65534 "$tools/wine"
+        wine_environment=(env HOME="$tools/wine" WINEPREFIX="$tools/wine/prefix" TMPDIR="$tools/wine/tmp")
+        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups "${wine_environment[@]}")
+        "${as_user[@]}" "$WINE" wineboot -i >/dev/null 2>&1
+        wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
+        stop_user_wine() { "${as_user[@]}" "$wineserver" -k 2>/dev/null; "${as_user[@]}" "$wineserver" -w 2>/dev/null; }
+    fi
     # Wine cannot cut a standard output that a Linux shell opened on a file,
     # so talvo.exe writes its standard output into a pipe here.
     cat >"$tools/talvo" <<WRAPPER
 #!/usr/bin/env bash
-"$WINE" "$talvo" "\$@" | cat
+${wine_environment[@]} "$WINE" "$talvo" "\$@" | cat
 exit "\${PIPESTATUS[0]}"
 WRAPPER
-    chmod +x "$tools/talvo"
+    chmod 755 "$tools/talvo"
     talvo="$tools/talvo"
 fi
 
@@ -81,7 +101,7 @@ if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
     find "$scratch" -name '*.readonly' -exec chmod 444 {} +
     run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools"
+export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools" PLATFORM="$platform"
 if [ -f "$case_dir/command" ]; then
     "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr"
 else

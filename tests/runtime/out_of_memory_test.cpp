@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,7 +22,7 @@ const std::string report = "ffio: severe (41): insufficient virtual memory\r\r\n
 
 TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
     // A name long enough to need memory of its own.
-    const std::string name = directory + "/" + std::string(60, 'h') + ".txt";
+    const std::string name = pathIn(directory, std::string(60, 'h') + ".txt");
     struct Case {
         const char* what;
         std::function<void()> before;  // with memory
@@ -61,7 +60,7 @@ TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
                 c.before();
                 failAllocations();
                 c.body();
-                _exit(99);
+                endChild(99);
             },
             "1\n");
         EXPECT_EQ(result.err, report) << c.what;
@@ -70,12 +69,12 @@ TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
 }
 
 TEST_F(OutOfMemory, TheDataFileBranchGets41) {
-    const std::string name = directory + "/" + std::string(60, 'd') + ".txt";
+    const std::string name = pathIn(directory, std::string(60, 'd') + ".txt");
     writeWholeFile(name, "1\n");
     ChildResult result = runInChild([&] {
         failAllocations();
         std::int32_t got = openChannel(15, name.data(), name.size(), OpenMode::ExistingOnly, true);
-        _exit(got == 41 && !channelFor(15, false).connected ? 0 : 1);
+        endChild(got == 41 && !channelFor(15, false).connected ? 0 : 1);
     });
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);

@@ -5,12 +5,12 @@
 #include "channels/channel.h"
 #include "runtime/message_catalog.h"
 #include "tests/support/child_process.h"
+#include "tests/support/system.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(ReportChannelFailure, BranchesHandBackWithoutAWord) {
             channel.endBranch = c.endBranch;
             channel.lastSystemError = ENOENT;
             std::int16_t got = reportChannelFailure(ChannelDisposal::keep, c.code, channel);
-            _exit(got == c.result && channel.lastSystemError == 0 ? 0 : 1);
+            endChild(got == c.result && channel.lastSystemError == 0 ? 0 : 1);
         });
         EXPECT_EQ(result.status, 0) << c.code;
         EXPECT_EQ(result.err, "");
@@ -86,8 +86,7 @@ TEST(ReportChannelFailure, SystemLineComesFirst) {
         channel.lastSystemError = ENOENT;
         reportChannelFailure(ChannelDisposal::discard, diagnostic::fileNotFound, channel);
     });
-    EXPECT_EQ(result.err, "ffio: " + std::string(strerror(ENOENT)) +
-                              "\r\r\nffio: severe (29): file not found, unit 21, file /w/h.txt\r\r\n");
+    EXPECT_EQ(result.err, systemLine(ENOENT) + "ffio: severe (29): file not found, unit 21, file /w/h.txt\r\r\n");
     EXPECT_EQ(result.status, 29);
 }
 
@@ -109,9 +108,9 @@ TEST(ReportMathError, ThreeLinesAndStatus3) {
 TEST(ReportSystemError, UnknownNumberGetsAPlaceholderText) {
     ChildResult result = runInChild([] {
         reportSystemError(EIO);
-        _exit(0);
+        endChild(0);
     });
-    EXPECT_EQ(result.err, "ffio: " + std::string(strerror(EIO)) + "\r\r\n");
+    EXPECT_EQ(result.err, systemLine(EIO));
 }
 
 }  // namespace

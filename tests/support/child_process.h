@@ -1,7 +1,19 @@
-// Runs a piece of the program in a child process, the way the program runs:
-// its standard input fed from a pipe, its standard output and error captured,
-// its exit status (or the signal that ended it) reported.
+// Runs a piece of the program in a child, the way the program runs: its
+// standard input fed with the given bytes, its standard output and error
+// captured, its exit status (or the signal that ended it) reported.
+//
+// On POSIX the child is a forked process, its input a pipe. Windows has no fork: there the
+// body runs on this process, on the calling thread, with the standard handles
+// swapped for the child's (its input a file holding the input, as when a
+// script's answers are redirected to the program, or a message pipe for
+// typed lines; its output and error files), and the exit through the platform
+// layer caught and turned into the status; when it ends, the run's channels
+// and the disk files it left open are closed, the faults and watchers dropped, the working directory put back
+// and allocations allowed again, as the end of a process would. A body must
+// therefore end through the program's own exits or endChild, never _exit.
 #pragma once
+
+#include "tests/support/scratch_files.h"
 
 #include <functional>
 #include <string>
@@ -22,17 +34,21 @@ struct ChildResult {
 // starts with its standard input closed.
 ChildResult runInChild(const std::function<void()>& body, const std::string& input = "", bool closeInput = false);
 
-// Runs body in a child that has done the program's startUp, and sends it
-// `signal` once the child has written its first bytes to standard output
-// and `delayMicroseconds` more have passed.
+// POSIX only (tests that use it skip elsewhere): runs body in a child that
+// has done the program's startUp, and sends it `signal` once the child has
+// written its first bytes to standard output and `delayMicroseconds` more
+// have passed.
 ChildResult runAndSignal(const std::function<void()>& body, int signal, int delayMicroseconds = 0);
 
 // Like runInChild, but standard input delivers the lines one read at a
-// time, as a person typing answers does (a socket that keeps each line a
-// message of its own).
+// time, as a person typing answers does (a socket, or a message pipe on
+// Windows, that keeps each line a message of its own).
 ChildResult runWithTypedLines(const std::function<void()>& body, const std::vector<std::string>& lines);
 
-// A fresh empty directory under the system's temporary directory.
-std::string makeScratchDirectory();
-std::string readWholeFile(const std::string& path);
-void writeWholeFile(const std::string& path, const std::string& bytes);
+// Ends a child's body with status, as the program's exit does.
+[[noreturn]] void endChild(int status);
+
+// Runs at the end of every child run on this process (Windows), to undo what
+// a body changed for the whole process; nothing on POSIX, where the child's
+// process simply ends.
+void atChildEnd(void (*undo)());

@@ -3,6 +3,8 @@
 // failAllocations, so other tests keep the usual ones.
 #include "tests/support/failing_allocation.h"
 
+#include "tests/support/child_process.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -21,9 +23,12 @@ bool allocationAllowed() {
 }
 }  // namespace
 
-void failAllocations() { allocationsLeft = 0; }
+void failAllocationsAfter(long count) {
+    atChildEnd([] { allocationsLeft = -1; });
+    allocationsLeft = count;
+}
 
-void failAllocationsAfter(long count) { allocationsLeft = count; }
+void failAllocations() { failAllocationsAfter(0); }
 
 long allocationsMade() { return allocationCount.load(); }
 

@@ -8,16 +8,16 @@
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_test.h"
+#include "tests/support/system.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
@@ -25,7 +25,7 @@ class RecordWriter : public ScratchTest {
 protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        path = directory + "/out.txt";
+        path = pathIn(directory, "out.txt");
     }
     void open() { ASSERT_EQ(openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false), 0); }
 
@@ -99,7 +99,7 @@ TEST_F(RecordWriter, FirstRecordCutsAnExistingFileOnlyWhenWritten) {
 TEST_F(RecordWriter, ConsoleOutputConnectsOnFirstWrite) {
     ChildResult result = runInChild([] {
         writeItems(6, {textItem("ciao"), integerItem(1)});
-        _exit(0);
+        endChild(0);
     });
     EXPECT_EQ(result.out, " ciao           1\r\n");
     EXPECT_EQ(result.status, 0);
@@ -129,8 +129,7 @@ TEST_F(RecordWriter, RefusedWritesReportTheSystemReasonAnd38) {
             platform::injectFault(c.operation, c.nth, c.error, c.transferred);
             writeItems(21, {textItem(a158), integerItem(1)});
         });
-        EXPECT_EQ(result.err, "ffio: " + std::string(strerror(c.error)) + "\r\r\nffio: severe (38): error during write, unit 21, file " +
-                                  path + "\r\r\n")
+        EXPECT_EQ(result.err, systemLine(c.error) + "ffio: severe (38): error during write, unit 21, file " + path + "\r\r\n")
             << c.what;
         EXPECT_EQ(result.status, 38) << c.what;
         EXPECT_EQ(readWholeFile(path), c.kept) << c.what;
@@ -138,19 +137,18 @@ TEST_F(RecordWriter, RefusedWritesReportTheSystemReasonAnd38) {
 }
 
 TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
+    ONLY_ON_POSIX("Windows has no file-size limit");
     // 300 bytes take three 82-byte records and part of the next (and the
     // report on standard error, a file too).
     ChildResult result = runInChild([&] {
         startUp();
-        rlimit limit{300, 300};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(200);
+        if (!limitFileSize(300)) endChild(200);
         open();
         for (;;) writeItems(21, {textItem(a79)});
     });
     ASSERT_NE(result.status, 200) << "could not set a file-size limit";
     EXPECT_EQ(result.signal, 0) << "the limit's signal ended the process";
-    EXPECT_EQ(result.err, "ffio: " + std::string(strerror(EFBIG)) +
-                              "\r\r\nffio: severe (38): error during write, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, systemLine(EFBIG) + "ffio: severe (38): error during write, unit 21, file " + path + "\r\r\n");
     EXPECT_EQ(result.status, 38);
     const std::string record = " " + a79 + "\r\n";
     EXPECT_EQ(readWholeFile(path), record + record + record);
@@ -159,11 +157,12 @@ TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
 // The event thread ends the run while the main line's write is in flight:
 // the record still reaches the file whole, and nothing after it is written.
 void eventWhileWriting() {
-    kill(getpid(), SIGTERM);
-    usleep(300000);  // time enough for an ending that does not wait
+    signalSelf(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time enough for an ending that does not wait
 }
 
 TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
+    ONLY_ON_POSIX("the event is a signal");
     ChildResult result = runInChild([&] {
         startUp();
         open();
@@ -171,7 +170,7 @@ TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
         platform::pauseWrite(1, 40, eventWhileWriting);
         writeItems(21, {textItem(a79)});
         writeItems(21, {textItem("tre")});
-        _exit(99);
+        endChild(99);
     });
     EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n");
     EXPECT_EQ(result.signal, SIGTERM);
@@ -179,25 +178,27 @@ TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
 }
 
 TEST_F(RecordWriter, FullDeviceGives38) {
+    ONLY_ON_POSIX("Windows has no device that is always full");
     ChildResult result = runInChild([] {
         openChannel(21, "/dev/full", 9, OpenMode::OpenOrCreate, false);
         writeItems(21, {textItem("x")});
     });
-    EXPECT_EQ(result.err, "ffio: " + std::string(strerror(ENOSPC)) +
-                              "\r\r\nffio: severe (38): error during write, unit 21, file /dev/full\r\r\n");
+    EXPECT_EQ(result.err, systemLine(ENOSPC) + "ffio: severe (38): error during write, unit 21, file /dev/full\r\r\n");
     EXPECT_EQ(result.status, 38);
 }
 
 TEST_F(RecordWriter, ReadOnlyFileGives47BeforeWriting) {
     writeWholeFile(path, "old\n");
-    chmod(path.c_str(), 0444);
-    chmod(directory.c_str(), 0755);
+    makeReadOnly(path);
     ChildResult result = runInChild([&] {
-        // Root may write anything: drop to an ordinary user first.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+        if (!bindReadOnly(path)) endChild(200);
         open();
         writeItems(21, {textItem("x")});
     });
+    makeWritable(path);
+    if (testsOnWindows && result.status == 200)
+        GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case histogram-read-only "
+                        "runs talvo.exe as an ordinary user";
     ASSERT_NE(result.status, 200) << "could not drop privileges to test a read-only file";
     EXPECT_EQ(result.err, "ffio: severe (47): write to READONLY file, unit 21, file " + path + "\r\r\n");
     EXPECT_EQ(result.status, 47);

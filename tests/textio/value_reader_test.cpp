@@ -3,6 +3,7 @@
 #include "textio/value_reader.h"
 
 #include "tests/support/child_process.h"
+#include "tests/support/system.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -122,7 +122,7 @@ TEST(TextParse, RandomBytesEndInAValueTheEndOrAReport) {
         if (i % 7 == 0) line[random() % (line.size() + 1) % std::max<std::size_t>(line.size(), 1)] = '\0';
         ChildResult result = runInChild([&] {
             parseLine(line, 40);
-            _exit(0);
+            endChild(0);
         });
         EXPECT_TRUE(result.status == 0 || result.status == 59 || result.status == 64)
             << "status " << result.status << " signal " << result.signal << " for [" << line << "]";
@@ -144,12 +144,16 @@ std::string answer(const std::string& input, const std::vector<TargetKind>& kind
                 if (kind == TargetKind::text) {
                     std::string shown(text, sizeof text);
                     shown.erase(shown.find_last_not_of(' ') + 1);
-                    dprintf(1, "[%s]\n", shown.c_str());
+                    writeStandardOutput("[" + shown + "]\n");
                 }
-                if (kind == TargetKind::integer) dprintf(1, "%d\n", integer);
-                if (kind == TargetKind::real) dprintf(1, "%g\n", real);
+                if (kind == TargetKind::integer) writeStandardOutput(std::to_string(integer) + "\n");
+                if (kind == TargetKind::real) {
+                    char shown[32];
+                    std::snprintf(shown, sizeof shown, "%g\n", real);
+                    writeStandardOutput(shown);
+                }
             }
-            _exit(0);
+            endChild(0);
         },
         input);
     if (failed) *failed = result;

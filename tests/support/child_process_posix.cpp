@@ -1,4 +1,4 @@
-// Child processes for tests whose subject ends the process.
+// Child processes for tests whose subject ends the process: forked, on POSIX.
 #include "tests/support/child_process.h"
 
 #include "channels/channel_table.h"
@@ -140,19 +140,7 @@ ChildResult runAndSignal(const std::function<void()>& body, int signal, int dela
     return result;
 }
 
-std::string makeScratchDirectory() {
-    std::string path = (std::filesystem::temp_directory_path() / "talvo-scratch-XXXXXX").string();
-    return mkdtemp(path.data());
-}
+void endChild(int status) { _exit(status); }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void writeWholeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
+// A forked child's changes end with its process.
+void atChildEnd(void (*)()) {}
