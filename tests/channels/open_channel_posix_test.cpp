@@ -61,15 +61,17 @@ TEST_F(OpenChannelPosix, TooManyOpenFilesIs30) {
         rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(200);
     };
+    // The children call no member function: with no descriptor left, the
+    // undefined-behaviour sanitizer cannot check the object's type.
     ChildResult branch = runInChild([&] {
         fewFiles();
-        std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+        std::int32_t got = openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
         _exit(got == 30 && !channelFor(15, false).connected ? 0 : 100 + got);
     });
     EXPECT_EQ(branch.status, 0) << "gave " << branch.status - 100;
     ChildResult report = runInChild([&] {
         fewFiles();
-        open(21, path, OpenMode::OpenOrCreate, false);
+        openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false);
     });
     EXPECT_EQ(report.err, systemLine(EMFILE) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
     EXPECT_EQ(report.status, 30);
