@@ -55,7 +55,7 @@ namespace {
 std::atomic<ExitHook> exitHook{nullptr};
 }  // namespace
 
-void setExitHook(ExitHook hook) { exitHook = hook; }
+ExitHook setExitHook(ExitHook hook) { return exitHook.exchange(hook); }
 
 void runExitHook(std::uint32_t status) {
     if (ExitHook hook = exitHook.load()) hook(status);

@@ -131,7 +131,9 @@ void maskFloatingPointExceptions();
 // For fuzzing: a hook that exitProcess calls first. A hook that does not
 // return (it may throw) lets a harness go on after a run has ended.
 using ExitHook = void (*)(std::uint32_t status);
-void setExitHook(ExitHook hook);
+// Returns the hook it replaces, for a hook that runs its own step first and
+// then hands over.
+ExitHook setExitHook(ExitHook hook);
 
 // Fault injection for tests: the Nth call (counting from 1) of an operation
 // from now on fails with error; a failing write first lets `transferred` of

@@ -164,17 +164,21 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
 }
 
 TEST_F(RunUnderFaults, MemoryRunningOutAtEachAllocationIs41) {
+    ONLY_ON_POSIX("the run's allocations are counted in a process of its own; a child run on Windows "
+                  "shares the test's process, where the thread that types the answers allocates too");
     writeWholeFile(directory + "/d.txt", data);
     std::string countPath = directory + "/allocations";
     static FILE* countFile;
     static long allocationsBefore;
+    static platform::ExitHook childEnd;  // the child run's own hook, if it has one
     countFile = std::fopen(countPath.c_str(), "w");
     ASSERT_NE(countFile, nullptr);
     Outcome complete = runOnce([] {
         allocationsBefore = allocationsMade();
-        platform::setExitHook([](std::uint32_t) {
+        childEnd = platform::setExitHook([](std::uint32_t status) {
             std::fprintf(countFile, "%ld\n", allocationsMade() - allocationsBefore);
-            std::fclose(countFile);
+            std::fflush(countFile);
+            if (childEnd != nullptr) childEnd(status);
         });
     });
     std::fclose(countFile);

@@ -15,7 +15,9 @@ for program in "$build"/tests/*_tests.exe; do
     # From the build folder, as CTest runs the tests on Linux.
     # Its lines end in CR LF there.
     (cd "$build/tests" && "$WINE" "$program" "$@" 2>&1) | tr -d '\r' >"$log"
-    if [ "${PIPESTATUS[0]}" = 0 ]; then
+    # A program that ended early (an exit that its test's child run did not
+    # catch) prints no closing line: that is a failure too.
+    if [ "${PIPESTATUS[0]}" = 0 ] && grep -q '^\[==========\] .* ran\.' "$log"; then
         passed=$((passed + 1))
         ran=$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$log")
         skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?, listed below:$/\1/p' "$log")
