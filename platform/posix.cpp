@@ -161,13 +161,17 @@ int signalFor(int event) {
 
 // A terminal that has gone away. A hung-up terminal answers EIO to every
 // request; one whose other side has just closed reads and writes EIO while
-// its hang-up is still under way. (A background process reading its
-// terminal also gets EIO: that is no hang-up.) Anything but a terminal
+// its hang-up is still under way, and the hang-up may take its foreground
+// group away (or refuse to name it) between two of our requests. A
+// background process reading its terminal also gets EIO, while another
+// group is in the foreground: that is no hang-up. Anything but a terminal
 // answers ENOTTY.
 bool terminalGone(int fd, int error) {
     termios modes;
     if (::tcgetattr(fd, &modes) != 0) return errno == EIO;
-    return error == EIO && ::tcgetpgrp(fd) == ::getpgrp();
+    if (error != EIO) return false;
+    pid_t foreground = ::tcgetpgrp(fd);
+    return foreground <= 0 || foreground == ::getpgrp();
 }
 
 // The console went away under a read or a write: that is the closing of the
