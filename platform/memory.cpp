@@ -262,6 +262,10 @@ void holdConsoleEvents() {}
 
 void startConsoleEvents(void (*)(int)) {}
 
+// The fuzzer's process keeps its own floating-point environment: exceptions
+// are masked there from the start.
+void maskFloatingPointExceptions() {}
+
 void exitProcess(std::uint32_t status) {
     runExitHook(status);
     std::abort();  // a memory run ends only through its hook
