@@ -4,6 +4,8 @@
 #   usage: run_case.sh TALVO CASE_DIR [PLATFORM]
 # PLATFORM is posix (the default) or windows: then TALVO is talvo.exe, run
 # under Wine ($WINE, by default the loader that the wine64 package installs).
+# On posix, TALVO_EMULATOR (a command such as qemu-i386-static) runs talvo
+# when it is set.
 #
 # A case is a folder:
 #   answers          what the user types (standard input); absent: no input
@@ -49,6 +51,17 @@ finish() {
 }
 trap finish EXIT
 chmod 755 "$scratch"
+
+if [ "$platform" = posix ] && [ -n "${TALVO_EMULATOR:-}" ]; then
+    # A build whose programs run under an emulator: talvo is run through it,
+    # from a copy that an ordinary user can read too (the build may lie in
+    # a folder closed to others).
+    chmod 755 "$tools"
+    cp "$talvo" "$tools/talvo.bin"
+    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$TALVO_EMULATOR" "$tools/talvo.bin" >"$tools/talvo"
+    chmod 755 "$tools/talvo"
+    talvo="$tools/talvo"
+fi
 
 if [ "$platform" = windows ]; then
     # Cases may run the build's other programs: "$WINE" "$BUILD_DIR/x.exe".
