@@ -156,25 +156,6 @@ OpenResult openConsole(OpenMode) { return {invalidHandle, ENXIO}; }
 
 const char* nullDeviceName() { return "/dev/null"; }
 
-OpenFailure classifyOpenError(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return OpenFailure::notFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return OpenFailure::accessDenied;
-    case EMFILE:
-    case ENFILE: return OpenFailure::tooManyFiles;
-    case ENXIO:
-    case ENODEV: return OpenFailure::noDevice;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ: return OpenFailure::badName;
-    default: return OpenFailure::other;
-    }
-}
-
 FileFacts describeFile(Handle handle) {
     if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
         return {FileKind::character, {}, fault.error};
