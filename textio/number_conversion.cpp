@@ -89,7 +89,16 @@ Int32Conversion parseInt32Text(const char* text, std::size_t length) {
     return {ConversionStatus::success, static_cast<std::int32_t>(value)};
 }
 
-DoubleConversion parseDoubleText(const char* text, std::size_t length) {
+namespace {
+
+// An integer of at most 19 digits times 10^power is below the largest double
+// while power < 289; one of at most 27 digits while power < 281.
+constexpr std::int64_t surelyInRangeShort = 289;
+constexpr std::int64_t surelyInRangeLong = 281;
+
+// parseDoubleText, or with valueWanted false checkDoubleText: then the value
+// is left 0 wherever the power shows it cannot overflow.
+DoubleConversion convertDoubleText(const char* text, std::size_t length, bool valueWanted) {
     const char* p = text;
     const char* const end = text + length;
     bool negative = false;
@@ -134,6 +143,7 @@ DoubleConversion parseDoubleText(const char* text, std::size_t length) {
         // At most 19 digits: the integer read above is exact.
         if (mantissa == 0) return {ConversionStatus::success, 0.0};
         std::int64_t power = exponent - afterPoint;
+        if (!valueWanted && power < surelyInRangeShort) return {ConversionStatus::success, 0.0};
         if (mantissa <= largestExactInteger && power >= -22 && power <= 22) {
             // Both operands exact: one correctly rounded operation.
             double value = static_cast<double>(mantissa);
@@ -169,9 +179,20 @@ DoubleConversion parseDoubleText(const char* text, std::size_t length) {
         std::copy(first, first + more, digits + kept);
         kept += more;
         std::int64_t power = exponent - afterPoint + (significant - kept);
+        if (!valueWanted && power < surelyInRangeLong) return {ConversionStatus::success, 0.0};
         if (!nearestDouble(digits, kept, power, power, magnitude)) return {ConversionStatus::outOfRange, 0.0};
     }
     return {ConversionStatus::success, negative ? -magnitude : magnitude};
+}
+
+}  // namespace
+
+DoubleConversion parseDoubleText(const char* text, std::size_t length) {
+    return convertDoubleText(text, length, true);
+}
+
+ConversionStatus checkDoubleText(const char* text, std::size_t length) {
+    return convertDoubleText(text, length, false).status;
 }
 
 std::int32_t logicalWordValue(char firstLetter) { return firstLetter == 'T' || firstLetter == 't' ? -1 : 0; }

@@ -29,5 +29,10 @@ Int32Conversion parseInt32Text(const char* text, std::size_t length);
 // magnitude above the largest double is out of range.
 DoubleConversion parseDoubleText(const char* text, std::size_t length);
 
+// The status parseDoubleText gives, for a value that is read only to be
+// passed over: the text is checked as there, but a value that cannot lie
+// beyond the largest double is not converted.
+ConversionStatus checkDoubleText(const char* text, std::size_t length);
+
 // -1 for a word starting with T or t, 0 for F or f.
 std::int32_t logicalWordValue(char firstLetter);

@@ -74,8 +74,8 @@ public:
     // Takes up to count values without keeping them; false at the end of
     // the record. Repeats and the state after a slash are passed in one step.
     bool skip(std::int64_t count, std::int64_t& taken) {
-        double scratch = 0.0;
-        ValueTarget target = realTarget(scratch);
+        // A number target with nowhere to put the value: only checked.
+        ValueTarget target{TargetKind::real};
         taken = 0;
         while (taken < count) {
             if (slashSeen_) {
@@ -349,7 +349,7 @@ private:
             if (target.kind == TargetKind::text) fail(diagnostic::syntaxError);
             if (target.kind == TargetKind::integer)
                 *target.integer = logicalWordValue(token_.letter);
-            else
+            else if (target.real != nullptr)
                 *target.real = logicalWordValue(token_.letter);
             return;
         case TokenClass::number: deliverNumber(target); return;
@@ -364,6 +364,10 @@ private:
             Int32Conversion converted = parseInt32Text(text, length);
             if (converted.status != ConversionStatus::success) fail(diagnostic::conversionError);
             *target.integer = converted.value;
+            return;
+        }
+        if (target.kind == TargetKind::real && target.real == nullptr) {
+            if (checkDoubleText(text, length) != ConversionStatus::success) fail(diagnostic::conversionError);
             return;
         }
         DoubleConversion converted = parseDoubleText(text, length);

@@ -56,6 +56,8 @@ TEST_F(DataColumn, AcceptanceAndRememberedValues) {
         {"Time Flux\n1 2\n", 2, {0, 2}},
         {"\n   \n1 2\n", 1, {1}},
         {"3*7\n", 3, {7}},
+        {"T 5\n", 2, {5}},
+        {"1E300 F 9\n", 3, {9}},
         {"1 2\n3 4\n5 6", 2, {2, 4, 6}},
         {"1 2\n3 4\r", 2, {2, 4}},
         {"1 2\n\x1a", 2, {2}},
@@ -95,10 +97,24 @@ TEST_F(DataColumn, AtMost20000LinesCommentsIncluded) {
     EXPECT_EQ(read("# heading\n" + lines, 1)->count, 19999);
 }
 
-TEST_F(DataColumn, BadFieldEndsTheRunWith59) {
-    for (const char* content : {"  # comment\n", "time value\n", "1 abc\n"}) {
+// A field up to the chosen column that is no number ends the run with 59;
+// one out of range with 64, also when it is only passed over.
+TEST_F(DataColumn, BadFieldEndsTheRun) {
+    struct Case {
+        const char* content;
+        int number;
+        const char* text;
+    } cases[] = {
+        {"  # comment\n", 59, "list-directed I/O syntax error"},
+        {"time value\n", 59, "list-directed I/O syntax error"},
+        {"1 abc\n", 59, "list-directed I/O syntax error"},
+        {"1E999 2\n", 64, "input conversion error"},
+        {"99999999999999999999999999999E300 2\n", 64, "input conversion error"},
+        {"1 1E999\n", 64, "input conversion error"},
+    };
+    for (const Case& c : cases) {
         std::string path = pathIn(directory, "bad.txt");
-        writeWholeFile(path, content);
+        writeWholeFile(path, c.content);
         ChildResult result = runInChild([&] {
             openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
             auto run = std::make_unique<BinningRun>();
@@ -106,10 +122,10 @@ TEST_F(DataColumn, BadFieldEndsTheRunWith59) {
             readDataColumn(*run);
             endChild(0);
         });
-        EXPECT_EQ(result.err,
-                  "ffio: severe (59): list-directed I/O syntax error, unit -5, file Internal List-Directed Read\r\r\n")
-            << content;
-        EXPECT_EQ(result.status, 59) << content;
+        EXPECT_EQ(result.err, "ffio: severe (" + std::to_string(c.number) + "): " + c.text +
+                                  ", unit -5, file Internal List-Directed Read\r\r\n")
+            << c.content;
+        EXPECT_EQ(result.status, c.number) << c.content;
     }
 }
 

@@ -95,10 +95,22 @@ TEST(ParseDoubleText, GrammarAndRange) {
          success, std::numeric_limits<double>::max()},
         // 4.9406564584124654E-324, written out in 350 characters.
         {"0." + std::string(313, '0') + "49406564584124654E-10", success, denormMin},
+        // Where a value read only to be passed over is no longer taken as
+        // surely in range (19 and 27 digits), and just past it.
+        {"9999999999999999999E288", success, 9999999999999999999E288},
+        {"9999999999999999999E289", success, 9999999999999999999E289},
+        {"9999999999999999999E290", outOfRange, 0},
+        {"1797693134862315708E290", success, std::numeric_limits<double>::max()},
+        {"999999999999999999999999999E280", success, 999999999999999999999999999E280},
+        {"999999999999999999999999999E281", success, 999999999999999999999999999E281},
+        {"999999999999999999999999999E282", outOfRange, 0},
+        {"179769313486231570814527423E282", success, std::numeric_limits<double>::max()},
     };
     for (const Case& c : cases) {
         DoubleConversion result = toDouble(c.text);
         EXPECT_EQ(result.status, c.status) << c.text;
+        // Passing the value over checks it the same way.
+        EXPECT_EQ(checkDoubleText(c.text.data(), c.text.size()), c.status) << c.text;
         if (c.status == success) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(c.value))
                 << c.text << " gave " << std::hexfloat << result.value;
