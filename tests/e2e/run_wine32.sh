@@ -15,6 +15,8 @@ WINE=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)
 wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
 loader32=$(dpkg -L wine32:i386 2>/dev/null | grep '/lib/wine/wine$' | head -n 1)
 [ -n "$loader32" ] || { echo "Wine's 32-bit loader is missing (package wine32:i386)"; exit 1; }
+dlls32=$(dirname "$(dpkg -L libwine:i386 2>/dev/null | grep '/i386-windows/kernel32.dll$' | head -n 1)")
+[ -e "$dlls32/kernel32.dll" ] || { echo "Wine's 32-bit system DLLs are missing (package libwine:i386)"; exit 1; }
 wine_work=$(mktemp -d)
 mkdir "$wine_work/prefix" "$wine_work/tmp"
 export WINE WINEDEBUG=-all WINEPREFIX=$wine_work/prefix TMPDIR=$wine_work/tmp
@@ -29,9 +31,11 @@ trap "exit 143" TERM INT
 
 start=$SECONDS
 # The prefix is made before 32-bit programs can run: Wine then leaves out
-# the 32-bit half of its set-up, minutes under emulation, which talvo.exe
-# does without.
+# the 32-bit half of its set-up, minutes under emulation. That half would
+# fill the 32-bit system folder, where the 32-bit loader looks for
+# kernel32.dll and the rest, so the folder gets Wine's 32-bit DLLs here.
 "$WINE" wineboot -i >/dev/null 2>&1
+ln -sf "$dlls32"/*.dll "$WINEPREFIX/drive_c/windows/syswow64/"
 echo "prefix ready in $((SECONDS - start)) s"
 bash "$here/i386_binfmt.sh" register || exit 1
 "$loader32" --version >/dev/null 2>&1 || { echo "the i386 loader does not run: $loader32"; exit 1; }
