@@ -70,12 +70,16 @@ bool writeQuickFixedForm(bool negative, double magnitude, char* field) {
     int places = significantDigits - exponent;
     std::uint64_t rounded;
     if (!roundScaled(magnitude, places, rounded) || rounded >= 999999999999999u) return false;
-    // 10^14 <= rounded: fifteen digits.
-    DecimalDigits digits;
-    digits.count = significantDigits;
-    digits.exponent = exponent;
-    writeDigits(rounded, digits.digits, significantDigits);
-    writeFixedForm(negative, digits, exponent, places, field);
+    // 10^14 <= rounded: fifteen digits, which end where the fixed form ends;
+    // the integer digits then move one to the left to make room for the point.
+    std::memset(field, ' ', realFieldWidth);
+    char* digits = field + fixedFormWidth - significantDigits;
+    writeDigits(rounded, digits, significantDigits);
+    for (int i = 0; i < exponent; ++i) digits[i - 1] = digits[i];
+    digits[exponent - 1] = '.';
+    char* start = digits - 1;  // where the text starts
+    if (exponent == 0) *--start = '0';
+    if (negative) *--start = '-';
     return true;
 }
 

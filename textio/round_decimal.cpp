@@ -127,18 +127,49 @@ Wide multiplyWide(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
+namespace {
+
+constexpr auto digitPairs = [] {
+    std::array<char, 200> table{};
+    for (int i = 0; i < 100; ++i) {
+        table[2 * i] = static_cast<char>('0' + i / 10);
+        table[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return table;
+}();
+
+void writePair(std::uint32_t value, char* out) { std::memcpy(out, &digitPairs[2 * value], 2); }
+
+void writeFour(std::uint32_t value, char* out) {
+    writePair(value / 100, out);
+    writePair(value % 100, out + 2);
+}
+
+// Eight digits of value < 10^8 from one product: value / 10^6 in fixed
+// point with 48 fraction bits, rounded up by less than 0.3 x value / 2^48 <
+// 1.1e-7. Each pair is the integer part; the fraction times 100 brings the
+// next, the excess growing a hundredfold a pair (at most 0.11 at the last),
+// while the fraction below the next carry is at least 10^-6, 10^-4, 10^-2,
+// 1 short of it: the excess never carries into a wrong digit.
+void writeEight(std::uint32_t value, char* out) {
+    constexpr int fractionBits = 48;
+    constexpr std::uint64_t fraction = (std::uint64_t{1} << fractionBits) - 1;
+    std::uint64_t scaled = value * ((std::uint64_t{1} << fractionBits) / 1000000 + 1);
+    for (int i = 0; i < 8; i += 2, scaled = (scaled & fraction) * 100)
+        writePair(static_cast<std::uint32_t>(scaled >> fractionBits), out + i);
+}
+
+}  // namespace
+
 void writeDigits(std::uint64_t value, char* out, int count) {
-    static constexpr auto pairs = [] {
-        std::array<char, 200> table{};
-        for (int i = 0; i < 100; ++i) {
-            table[2 * i] = static_cast<char>('0' + i / 10);
-            table[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-        return table;
-    }();
-    int i = count;
-    for (; i >= 2; i -= 2, value /= 100) std::memcpy(out + i - 2, &pairs[2 * (value % 100)], 2);
-    if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+    // From the right: eight digits at a time while more than eight are left,
+    // then the rest in 32-bit arithmetic, four, two and one at a time.
+    for (; count > 8; count -= 8, value /= 100000000)
+        writeEight(static_cast<std::uint32_t>(value % 100000000), out + count - 8);
+    auto rest = static_cast<std::uint32_t>(value % 100000000);
+    for (; count >= 4; count -= 4, rest /= 10000) writeFour(rest % 10000, out + count - 4);
+    if (count >= 2) writePair(rest % 100, out + count - 2), rest /= 100, count -= 2;
+    if (count == 1) out[0] = static_cast<char>('0' + rest % 10);
 }
 
 bool roundScaled(double magnitude, int places, std::uint64_t& rounded) {

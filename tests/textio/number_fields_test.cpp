@@ -4,13 +4,16 @@
 #include "textio/number_fields.h"
 
 #include "tests/support/reference_field.h"
+#include "textio/round_decimal.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,31 @@ TEST(IntegerField, RightJustifiedWithSign) {
         {-2147483647 - 1, " -2147483648"},
     };
     for (const Case& c : cases) EXPECT_EQ(integerField(c.value), c.field) << c.value;
+}
+
+// The last `count` digits as the standard library writes them, zeros before.
+std::string lastDigits(std::uint64_t value, int count) {
+    char text[24];
+    std::string digits(text, std::to_chars(text, text + sizeof text, value).ptr);
+    digits.insert(0, 20 - digits.size(), '0');
+    return digits.substr(digits.size() - static_cast<std::size_t>(count));
+}
+
+// Groups of eight digits come from one fixed-point product whose excess
+// grows a hundredfold a pair: a carry boundary in any pair would show it.
+TEST(DecimalDigits, WrittenAtEveryCountAndCarryBoundary) {
+    std::vector<std::uint64_t> values{0, 1, 99999999, 100000000, 999999999999999, 18446744073709551615u};
+    for (std::uint64_t power = 1; power <= 100000000; power *= 10)
+        for (std::uint64_t multiple : {1, 2, 5, 9, 10, 99})
+            for (std::uint64_t value : {multiple * power - 1, multiple * power, multiple * power + 1})
+                for (std::uint64_t high : {0ull, 7ull, 1234567ull}) values.push_back(high * 100000000 + value);
+    for (std::uint64_t value = 0; value < 100000000; value += 9973) values.push_back(value + 4321000000000000);
+    for (std::uint64_t value : values)
+        for (int count = 1; count <= 20; ++count) {
+            char out[20];
+            writeDigits(value, out, count);
+            ASSERT_EQ(std::string(out, static_cast<std::size_t>(count)), lastDigits(value, count)) << value;
+        }
 }
 
 TEST(RealField, WorkedExamplesAndBoundaries) {
