@@ -125,7 +125,7 @@ std::span<const std::int32_t> sortedBinsOfData(const BinningRun& run) {
     return result;
 }
 
-void writeHistogram(const BinningRun& run) {
+[[gnu::hot]] void writeHistogram(const BinningRun& run) {
     writeItems(histogramChannel, {textItem("# talvo dei dati")});
     writeItems(histogramChannel, {textItem(" # <y>                           N_y")});
     forEachBin(run, [](std::int32_t, const BinEdges& edges, std::int32_t count) {

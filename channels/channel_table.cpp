@@ -33,7 +33,7 @@ ChannelSlot& slotFor(std::int32_t number) {
 
 }  // namespace
 
-Channel& channelFor(std::int32_t number, bool forWriting) {
+[[gnu::hot]] Channel& channelFor(std::int32_t number, bool forWriting) {
     ChannelSlot& slot = slotFor(number);
     if (slot.busy.exchange(true)) {
         // Held by the closing of another thread that is ending the run (this
@@ -60,7 +60,7 @@ Channel& channelFor(std::int32_t number, bool forWriting) {
     return channel;
 }
 
-void releaseChannel(std::int32_t number) {
+[[gnu::hot]] void releaseChannel(std::int32_t number) {
     if (number >= 0 && number < channelTableSize) table[number].busy = false;
 }
 

@@ -44,7 +44,7 @@ void clearFaults() {
 
 void observeCalls(CallObserver watcher) { observer = watcher; }
 
-Fault takeFault(FaultOperation operation, Handle handle) {
+[[gnu::hot]] Fault takeFault(FaultOperation operation, Handle handle) {
     if (CallObserver watcher = observer.load()) watcher(operation, handle);
     FaultPlan& plan = planFor(operation);
     if (plan.callsLeft.load() <= 0 || --plan.callsLeft != 0) return {};

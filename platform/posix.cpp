@@ -163,7 +163,7 @@ void noticeHangUp(int fd, int error) {
 }
 
 // Writes size bytes, retrying after a signal; done grows by what got through.
-int writeAll(int fd, const char* bytes, std::size_t size, std::size_t& done) {
+[[gnu::hot]] int writeAll(int fd, const char* bytes, std::size_t size, std::size_t& done) {
     std::size_t put = 0;
     int error = 0;
     while (put < size) {
@@ -211,7 +211,7 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) {
     return {static_cast<std::size_t>(got), 0};
 }
 
-IoResult writeFile(Handle handle, const void* data, std::size_t size) {
+[[gnu::hot]] IoResult writeFile(Handle handle, const void* data, std::size_t size) {
     int fd = static_cast<int>(handle);
     const char* bytes = static_cast<const char*>(data);
     Fault fault = takeFault(FaultOperation::write, handle);

@@ -114,7 +114,7 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) {
 namespace {
 
 // Writes size bytes; done grows by what got through.
-int writeAll(HANDLE handle, const char* bytes, std::size_t size, std::size_t& done) {
+[[gnu::hot]] int writeAll(HANDLE handle, const char* bytes, std::size_t size, std::size_t& done) {
     std::size_t put = 0;
     int error = 0;
     while (put < size) {
@@ -144,7 +144,7 @@ void cutBack(HANDLE handle, std::size_t done) {
 
 }  // namespace
 
-IoResult writeFile(Handle handle, const void* data, std::size_t size) {
+[[gnu::hot]] IoResult writeFile(Handle handle, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     Fault fault = takeFault(FaultOperation::write, handle);
     std::size_t done = 0;

@@ -48,7 +48,7 @@ void claimEnding() {
     if (!tryClaimEnding()) parkForGood();
 }
 
-WriteInFlight::WriteInFlight(bool diskFile) : counted_(diskFile) {
+[[gnu::hot]] WriteInFlight::WriteInFlight(bool diskFile) : counted_(diskFile) {
     if (counted_) {
         diskWritesInFlight.fetch_add(1);
         ++ownDiskWritesInFlight;
@@ -64,7 +64,7 @@ WriteInFlight::WriteInFlight(bool diskFile) : counted_(diskFile) {
     }
 }
 
-WriteInFlight::~WriteInFlight() {
+[[gnu::hot]] WriteInFlight::~WriteInFlight() {
     if (counted_) {
         --ownDiskWritesInFlight;
         diskWritesInFlight.fetch_sub(1);

@@ -62,7 +62,7 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
 // to 15 significant digits, done exactly in fixed point, decides the form
 // by itself unless it gives 999999999999999 or more (then the rounding at 17
 // places may carry into a new digit). False: take the exact digits.
-bool writeQuickFixedForm(bool negative, double magnitude, char* field) {
+[[gnu::hot]] bool writeQuickFixedForm(bool negative, double magnitude, char* field) {
     if (!(magnitude >= 0.1 && magnitude < 1e15)) return false;
     // The decimal exponent: the integer part's digit count.
     int exponent = 0;
@@ -85,7 +85,7 @@ bool writeQuickFixedForm(bool negative, double magnitude, char* field) {
 
 }  // namespace
 
-void formatIntegerField(std::int32_t value, char field[integerFieldWidth]) {
+[[gnu::hot]] void formatIntegerField(std::int32_t value, char field[integerFieldWidth]) {
     std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     std::memset(field, ' ', integerFieldWidth);
     int position = integerFieldWidth;
@@ -96,7 +96,7 @@ void formatIntegerField(std::int32_t value, char field[integerFieldWidth]) {
     if (value < 0) field[--position] = '-';
 }
 
-void formatRealField(double value, char field[realFieldWidth]) {
+[[gnu::hot]] void formatRealField(double value, char field[realFieldWidth]) {
     if (std::isnan(value)) return placeLeft("NaN", 3, field);
     if (std::isinf(value)) return value > 0 ? placeLeft("Infinity", 8, field) : placeLeft("-Infinity", 9, field);
     if (value == 0.0) {

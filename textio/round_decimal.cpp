@@ -161,7 +161,7 @@ void writeEight(std::uint32_t value, char* out) {
 
 }  // namespace
 
-void writeDigits(std::uint64_t value, char* out, int count) {
+[[gnu::hot]] void writeDigits(std::uint64_t value, char* out, int count) {
     // From the right: eight digits at a time while more than eight are left,
     // then the rest in 32-bit arithmetic, four, two and one at a time.
     for (; count > 8; count -= 8, value /= 100000000)
@@ -172,7 +172,7 @@ void writeDigits(std::uint64_t value, char* out, int count) {
     if (count == 1) out[0] = static_cast<char>('0' + rest % 10);
 }
 
-bool roundScaled(double magnitude, int places, std::uint64_t& rounded) {
+[[gnu::hot]] bool roundScaled(double magnitude, int places, std::uint64_t& rounded) {
     assert(magnitude > 0.0 && std::isfinite(magnitude));
     static constexpr auto powers = [] {
         std::array<std::uint64_t, 20> table{};
