@@ -38,7 +38,7 @@ void radixSort(std::span<std::int32_t> values, std::int32_t largest) {
 
 }  // namespace
 
-BinEdges binEdges(const BinningRun& run, std::int32_t k) {
+[[gnu::hot]] BinEdges binEdges(const BinningRun& run, std::int32_t k) {
     BinEdges edges;
     edges.low = static_cast<double>(k - 1) * run.width + run.lower;
     edges.centre = run.width / 2.0 + edges.low;

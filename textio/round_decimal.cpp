@@ -155,6 +155,7 @@ void writeEight(std::uint32_t value, char* out) {
     constexpr int fractionBits = 48;
     constexpr std::uint64_t fraction = (std::uint64_t{1} << fractionBits) - 1;
     std::uint64_t scaled = value * ((std::uint64_t{1} << fractionBits) / 1000000 + 1);
+#pragma GCC unroll 4
     for (int i = 0; i < 8; i += 2, scaled = (scaled & fraction) * 100)
         writePair(static_cast<std::uint32_t>(scaled >> fractionBits), out + i);
 }
