@@ -146,11 +146,11 @@ void writeFour(std::uint32_t value, char* out) {
 }
 
 // Eight digits of value < 10^8 from one product: value / 10^6 in fixed
-// point with 48 fraction bits, rounded up by less than 0.3 x value / 2^48 <
+// point with 48 fraction bits, too large by less than 0.3 x value / 2^48 <
 // 1.1e-7. Each pair is the integer part; the fraction times 100 brings the
-// next, the excess growing a hundredfold a pair (at most 0.11 at the last),
-// while the fraction below the next carry is at least 10^-6, 10^-4, 10^-2,
-// 1 short of it: the excess never carries into a wrong digit.
+// next, the excess growing a hundredfold a pair (0.11 at most at the last).
+// The exact values at the four pairs lie at least 10^-6, 10^-4, 10^-2 and 1
+// below the next whole number, so the excess never changes a digit.
 void writeEight(std::uint32_t value, char* out) {
     constexpr int fractionBits = 48;
     constexpr std::uint64_t fraction = (std::uint64_t{1} << fractionBits) - 1;
@@ -169,7 +169,11 @@ void writeEight(std::uint32_t value, char* out) {
         writeEight(static_cast<std::uint32_t>(value % 100000000), out + count - 8);
     auto rest = static_cast<std::uint32_t>(value % 100000000);
     for (; count >= 4; count -= 4, rest /= 10000) writeFour(rest % 10000, out + count - 4);
-    if (count >= 2) writePair(rest % 100, out + count - 2), rest /= 100, count -= 2;
+    if (count >= 2) {
+        count -= 2;
+        writePair(rest % 100, out + count);
+        rest /= 100;
+    }
     if (count == 1) out[0] = static_cast<char>('0' + rest % 10);
 }
 
