@@ -6,24 +6,13 @@
 // comma first is a null value), exactly as the naive split converted by the
 // standard library gives it, and the end of the lines must end the run with
 // 24.
-#include "fuzz/fuzz_support.h"
-#include "fuzz/plain_numbers.h"
-#include "textio/value_reader.h"
+#include "fuzz/reader_requests.h"
 
-#include <cstring>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t textWidth = 80;
-
-TargetKind kindOf(std::uint8_t kinds, std::size_t request) {
-    switch ((kinds >> (request % 4 * 2)) & 3) {
-    case 0: return TargetKind::text;
-    case 1: return TargetKind::integer;
-    default: return TargetKind::real;
-    }
-}
 
 // Makes bytes the whole standard input (a pipe holds all of them).
 void feedStandardInput(const char* bytes, std::size_t size) {
@@ -55,37 +44,6 @@ void readAnything(std::uint8_t kinds, const char* answers, std::size_t size) {
     }
 }
 
-// One request against its expected item. An integer that does not fit must
-// have ended the run with 64 inside the request.
-void requestMatches(TargetKind kind, const PlainItem& item) {
-    const double untouchedReal = -0.5;
-    const std::int32_t untouchedInteger = -77;
-    switch (kind) {
-    case TargetKind::text: {
-        char text[textWidth];
-        std::memset(text, '#', sizeof text);
-        readValue(5, textTarget(text, sizeof text));
-        std::string expected = item.null ? std::string(textWidth, '#') : plainText(item.digits, textWidth);
-        if (std::string(text, sizeof text) != expected) finding();
-        return;
-    }
-    case TargetKind::integer: {
-        std::int32_t integer = untouchedInteger, expected = untouchedInteger;
-        bool fits = item.null || plainInteger(item.digits, expected);
-        readValue(5, integerTarget(integer));
-        if (!fits || integer != expected) finding();
-        return;
-    }
-    default: {
-        double real = untouchedReal;
-        double expected = item.null ? untouchedReal : plainDouble(item.digits);
-        readValue(5, realTarget(real));
-        if (std::memcmp(&real, &expected, sizeof real) != 0) finding();
-        return;
-    }
-    }
-}
-
 void readPlainNumbers(std::uint8_t kinds, const std::uint8_t* bytes, std::size_t size) {
     std::string text = plainNumberText(bytes, size, true) + "\n";
     if (text.size() > 60000) return;
@@ -101,7 +59,9 @@ void readPlainNumbers(std::uint8_t kinds, const std::uint8_t* bytes, std::size_t
     feedStandardInput(text.data(), text.size());
     std::size_t request = 0;
     try {
-        for (; request < answers.size(); ++request) requestMatches(kindOf(kinds, request), answers[request]);
+        for (; request < answers.size(); ++request)
+            requestMatches(kindOf(kinds, request), answers[request], textWidth,
+                           [](const ValueTarget& target) { readValue(5, target); });
         double real = 0;
         readValue(5, realTarget(real));
         finding();  // the input has ended: the request cannot be complete

@@ -5,23 +5,11 @@
 // separators, and every value the parse delivers must be the naive split's,
 // converted by the standard library: the same double, the same integer (or
 // the conversion error 64 where it does not fit), the same text.
-#include "fuzz/fuzz_support.h"
-#include "fuzz/plain_numbers.h"
-#include "textio/value_reader.h"
-
-#include <cstring>
+#include "fuzz/reader_requests.h"
 
 namespace {
 
 constexpr std::size_t textWidth = 16;
-
-TargetKind kindOf(std::uint8_t kinds, std::size_t request) {
-    switch ((kinds >> (request % 4 * 2)) & 3) {
-    case 0: return TargetKind::text;
-    case 1: return TargetKind::integer;
-    default: return TargetKind::real;
-    }
-}
 
 void parseAnything(std::uint8_t kinds, const char* line, std::size_t length) {
     beginFuzzRun();
@@ -44,38 +32,6 @@ void parseAnything(std::uint8_t kinds, const char* line, std::size_t length) {
     }
 }
 
-// One request against its expected item. An integer that does not fit must
-// have ended the run with 64 inside the request.
-void requestMatches(TargetKind kind, const PlainItem& item) {
-    const double untouchedReal = -0.5;
-    const std::int32_t untouchedInteger = -77;
-    char text[textWidth];
-    std::memset(text, '#', sizeof text);
-    double real = untouchedReal;
-    std::int32_t integer = untouchedInteger;
-    switch (kind) {
-    case TargetKind::text: {
-        if (parseValue(textTarget(text, sizeof text)) != ParseResult::delivered) finding();
-        std::string expected = item.null ? std::string(textWidth, '#') : plainText(item.digits, textWidth);
-        if (std::string(text, sizeof text) != expected) finding();
-        return;
-    }
-    case TargetKind::integer: {
-        std::int32_t expected = untouchedInteger;
-        bool fits = item.null || plainInteger(item.digits, expected);
-        if (parseValue(integerTarget(integer)) != ParseResult::delivered) finding();
-        if (!fits || integer != expected) finding();
-        return;
-    }
-    default: {
-        double expected = item.null ? untouchedReal : plainDouble(item.digits);
-        if (parseValue(realTarget(real)) != ParseResult::delivered) finding();
-        if (std::memcmp(&real, &expected, sizeof real) != 0) finding();
-        return;
-    }
-    }
-}
-
 void parsePlainNumbers(std::uint8_t kinds, const std::uint8_t* bytes, std::size_t size) {
     std::string line = plainNumberText(bytes, size, false);
     std::vector<PlainItem> items = naiveSplit(line);
@@ -83,7 +39,10 @@ void parsePlainNumbers(std::uint8_t kinds, const std::uint8_t* bytes, std::size_
     std::size_t request = 0;
     try {
         beginTextParse(line.data(), line.size());
-        for (; request < items.size(); ++request) requestMatches(kindOf(kinds, request), items[request]);
+        for (; request < items.size(); ++request)
+            requestMatches(kindOf(kinds, request), items[request], textWidth, [](const ValueTarget& target) {
+                if (parseValue(target) != ParseResult::delivered) finding();
+            });
         // The record holds no further value.
         double real = 0;
         if (parseValue(realTarget(real)) != ParseResult::endOfFile) finding();
