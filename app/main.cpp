@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // talvo's entry: the console events held back before anything else happens,
 // start-up, then the run, which ends the process itself.
 #include "binning/binning_run.h"

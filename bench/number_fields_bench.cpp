@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // formatRealField beside snprintf("%.15E") and std::to_chars on the same
 // values: typical magnitudes (1e-5 to 1e15) and the whole exponent range.
 #include "textio/number_fields.h"

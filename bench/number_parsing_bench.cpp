@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // parseDoubleText beside strtod and std::from_chars, each over thousands of
 // different texts: the peer vectors, data fields written with 6 decimals,
 // fields written at full precision (19 significant digits, the way numpy's

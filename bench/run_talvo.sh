@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Whole-process benchmark of talvo beside peers that do the same job, on
 # generated data that is the same, byte for byte, on every machine:
 #   - 100 bins of column 2 of 20000 lines written with 6 decimals, and of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The floor under a histogram run: writes the records of a histogram file
    that talvo wrote before into a new file, each record with one write call,
    and does nothing else, so its time is what those writes alone cost.

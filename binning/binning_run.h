@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // BinningRun: the state of the one binning run, from the dialogue's answers
 // through the data set to the mesh and the bin count.
 #pragma once

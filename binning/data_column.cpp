@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // readDataColumn. Only the chosen column's remembered value can reach the data
 // set, so that one value is all that is kept between lines; the fields before
 // it are parsed (their failures count) and dropped. The range is the accepted

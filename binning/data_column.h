@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the chosen column of the data file (channel 15) into the data set.
 #pragma once
 

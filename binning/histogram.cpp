@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // writeHistogram in time linear in values and bins: each value's bin is
 // estimated from (value - lower) / width and settled against the very edges
 // the bins count by, the bin numbers are radix sorted, and one walk over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The histogram file (channel 21): two heading records and one record per bin
 // with its centre and the number of values in it.
 #pragma once

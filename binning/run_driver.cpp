@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // run: the program's dialogue, in one fixed sequence of records and answers.
 #include "binning/binning_run.h"
 

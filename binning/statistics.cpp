@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // computeMeanAndVariance, suggestions and computeBinCount.
 #include "binning/statistics.h"
 

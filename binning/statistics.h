@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Mean, sample variance, the mesh suggestions and the bin count, each an IEEE
 // double computation in the order written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Channel record: one numbered text stream with its handle, its byte
 // buffer and the flags that the reader, the writer and the reports use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The channel table and the life of its records: first use, connection of the
 // console channels, release, discard and the closing at the end of the run.
 //

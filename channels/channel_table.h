@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The channel table (numbers 0 to 99), the busy flag that every operation
 // holds, the console channels' connection on first use, and the closing of
 // every channel at the end of the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // File-name preparation and the table of reserved device names.
 #include "channels/file_name.h"
 

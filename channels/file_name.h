@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preparing a typed file name: trimming, the reserved device names, and the
 // absolute form against the current directory, folded by text alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // readRecord and readLine.
 #include "channels/line_input.h"
 

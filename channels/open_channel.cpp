@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // openChannel: name preparation, the open with its read-only fallback, the
 // check that no other channel and no standard stream holds the same file,
 // and the failure mapping.

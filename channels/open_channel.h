@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opening a channel on a named file, device or standard stream.
 #pragma once
 

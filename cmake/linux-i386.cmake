@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The 32-bit Linux build: the same sources compiled by the multilib g++ for
 # i386 (the top CMakeLists.txt adds SSE2 arithmetic for every 32-bit target,
 # so each double operation rounds to double on its own). The programs run by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-building the 32-bit Windows console program with Debian's mingw-w64
 # for i686 (POSIX threads), linked statically like the 64-bit one. The build
 # adds SSE2 arithmetic for every 32-bit target (see the top CMakeLists.txt).

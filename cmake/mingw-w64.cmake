@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-building the Windows console program with Debian's mingw-w64 (POSIX
 # threads), linked statically so talvo.exe needs no DLL beside it.
 set(CMAKE_SYSTEM_NAME Windows)

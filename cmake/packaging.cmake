@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Packages: `cpack -G DEB` on Linux makes a Debian package (the program, its
 # manual page, the plot script, the README and the copyright notice);
 # `cpack` on the Windows build makes a .zip holding talvo.exe, the README and

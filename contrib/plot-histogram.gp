@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Plots a talvo histogram file: boxes at the bin centres, one per bin.
 # The file's two heading lines are gnuplot comments, so it is read as it is.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Console answers: the input bytes are standard input, read request by
 // request into text, integer and double targets (the first byte picks them).
 // Every run must end in a delivered value or one of the reader's failures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // formatRealField against an independent exact rendering of the same rules
 // (the standard library's full expansion, rounded half up by string
 // operations), for random bit patterns: any byte difference is a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the fuzz targets share: a run that ends (a report and an exit) comes
 // back to the harness as an exception carrying the exit status.
 #pragma once

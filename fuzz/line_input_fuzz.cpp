@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Line input over a byte stream delivered through a pipe in chunks of random
 // sizes (the first bytes seed them), and over the same bytes in a disk file.
 // The records must be exactly the stream's lines: LF or the end of the bytes

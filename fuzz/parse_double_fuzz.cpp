@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // parseDoubleText against std::from_chars on a decimal string rebuilt from the
 // digits that take part (the first 27 significant ones), checked by a grammar
 // written here: any difference in validity, range or bits is a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An independent expectation for the readers: text made only of plain
 // numbers (digits, at most 20) and separators (blanks, tabs, commas), and what
 // a naive split of it gives, value by value. Between two values, blanks and

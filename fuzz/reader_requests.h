@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the two reader targets share: the kind of each request, picked by
 // the first input byte, and one request checked against the naive split's
 // item for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The in-memory parse of one data line: the first byte picks the target kinds,
 // the rest is the line. Requests go on until the end of the record; every
 // outcome must be a delivered value, the end indication, or the reader's

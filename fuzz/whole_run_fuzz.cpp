@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole program in one process: the fuzzer's bytes are the console
 // answers, the data file and a fault plan, and the run goes over the memory
 // backend of the platform layer (no real file is touched, whatever names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The meaning of a POSIX error number from an open, shared by the POSIX
 // backend and the memory backend, which answers with the same numbers.
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test seams shared by every backend: a test names the Nth call of an
 // operation that is to fail and the error it fails with (or a write to catch
 // in flight), may watch every call, and a fuzzer hooks the process exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory backend of the platform layer: files, directories and the three
 // standard streams held in memory, with the error numbers a POSIX system
 // gives, so a run behaves as it does on disk without touching any real file.

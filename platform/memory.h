@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory backend's own controls. memory.cpp implements the platform
 // interface over files held in memory: a whole run can then be driven in one
 // process, many times over, touching no real file (the whole-run fuzzer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // foldPath: the absolute form of a POSIX name, by text.
 #include "platform/path_folding.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Folding a POSIX path by text alone: a relative name is taken against a
 // directory, and "." and ".." steps and repeated slashes are folded away,
 // without asking the file system.

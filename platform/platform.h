@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one doorway to the operating system. Everything above this folder is
 // platform-free; a backend (posix.cpp or win32.cpp) implements these calls,
 // and faults.cpp lets tests make any Nth read, write, cut, close, file query

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The POSIX backend of the platform layer: files, standard streams, console
 // events as signals, and process exit. Interrupted calls are retried here.
 #include "platform/platform.h"

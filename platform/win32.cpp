@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Win32 backend of the platform layer: the console program's own calls
 // for files, standard handles, the system's error texts, console control
 // events and the process exit.

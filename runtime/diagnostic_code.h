@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Diagnostic codes: a 32-bit value holding a severity and a message number.
 // Every failure the run reports is one of these; the catalog gives its text.
 #pragma once

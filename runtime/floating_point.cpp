@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The floating-point environment of the run: flags clear, every exception
 // masked (no traps), results rounded to double, rounding to nearest.
 #include "runtime/start_up.h"

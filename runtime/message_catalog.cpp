@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rows of the message catalog that this program can reach.
 #include "runtime/message_catalog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message catalog: one row per reachable diagnostic, its text a template
 // with %d/%ld (signed), %lx (unsigned hexadecimal) and %s (text) placeholders.
 // Every text carries its own CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Report layout and the decision whether a channel failure is reported.
 #include "runtime/reports.h"
 

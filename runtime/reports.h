@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reports on standard error: the catalog-form report, the system-error line and
 // the math-library report, and the hand-back of channel failures to callers
 // that gave a branch. Standard error is written in text mode (LF -> CR LF),

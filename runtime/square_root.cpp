@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // squareRoot: the correctly rounded root, with the math-library domain report.
 #include "runtime/square_root.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // startUp and the console-event handler.
 #include "runtime/start_up.h"
 

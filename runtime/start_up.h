@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up of the run, the console-event handler, and the floating-point setup.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ending the run: the single claim on the ending, the writes it waits for,
 // the close and the exit.
 //

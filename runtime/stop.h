@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ways the run ends. Exactly one thread ends the run: the first to claim
 // the ending (the main line's fatal path or stop, or the console-event
 // handler) finishes it; a later claimant from another thread waits for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A non-negative integer in fixed storage, for the exact decimal expansion of
 // doubles. Its size bounds the largest product formed: 2^53 times 10^350 stays
 // under 1250 bits, so 48 words of 32 bits (1536 bits) are enough. No heap is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // parseInt32Text, parseDoubleText and logicalWordValue. The double conversion
 // checks the grammar itself, keeps at most 27 significant digits and hands
 // them, with their decimal exponent, to std::from_chars as a short normalised

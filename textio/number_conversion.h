@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Number texts to values: 32-bit integers, doubles (correctly rounded from at
 // most 27 significant digits), and the value of a logical word. Pure
 // computation: no state, no allocation, no message.

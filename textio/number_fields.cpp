@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // formatIntegerField and formatRealField.
 #include "textio/number_fields.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixed-width text fields of numbers: 12 characters for a 32-bit integer,
 // 24 for a double. Both write into the caller's buffer and never fail.
 #pragma once

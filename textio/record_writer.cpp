@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Record layout: numbers are never split and get no blank before them; a text
 // that opens a record gets one blank before it, and a text longer than the
 // room is cut into 79-character pieces, each opening a record of its own.

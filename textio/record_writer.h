@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The free-format record writer: lays out texts, integers and doubles into
 // records of at most 80 characters, each handed to the system with CR LF in
 // one write the moment it is complete.

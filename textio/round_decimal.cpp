@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exact decimal expansion of a double and its half-up rounding. A double
 // is m x 2^e; its first digits are those of floor(m x 2^e x 10^k) for a k that
 // leaves a few more digits than wanted, computed in a fixed big integer, or,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Exact decimal digits of a double, rounded half up at the cut.
 #pragma once
 

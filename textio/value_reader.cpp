@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The value scanner shared by console requests and in-memory parses, and the
 // delivery of a token to its target.
 #include "textio/value_reader.h"

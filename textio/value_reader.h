@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The free-format value reader: console answers (one value per request, each
 // on a new record of the channel) and the fields of one text held in memory.
 // Separators, null values, repeat counts, the slash that ends a list of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole run under faults, counted down: a complete run is watched to
 // learn every read, write, cut and close it makes; then, for each of them, a
 // run in which that one call fails (and each write again, letting part of

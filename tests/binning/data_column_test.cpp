@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the chosen column: comments, remembered values, acceptance, the
 // running range and the line limit.
 #include "binning/data_column.h"

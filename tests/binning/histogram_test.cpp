@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The histogram: bins partition the mesh, the linear count agrees with a scan
 // of every value against every bin's edges (degenerate meshes included), and
 // the file holds the expected records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Mean and variance, the suggestions and the bin count, including the
 // degenerate data sets and meshes.
 #include "binning/statistics.h"

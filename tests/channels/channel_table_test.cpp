@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The channel table: closing passes over a busy channel (also while the
 // main line works on the channels), a refused close is reported as 28, and a
 // channel found busy is 40.

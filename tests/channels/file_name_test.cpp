@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Typed names: trimming, the reserved device names and the absolute form.
 #include "channels/file_name.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Line input: records from files and pipes, the unterminated last line, the
 // Ctrl-Z end mark, long lines, and the failures 22 and 39.
 #include "channels/line_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opening channels, what only POSIX shows: the descriptors a failed open
 // leaves behind, counted in /proc/self/fd, and the limit on open files.
 #include "channels/open_channel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opening channels: each failure and its number, with and without an error
 // branch, the read-only fallback, devices, one file on two channels or on a
 // channel and a standard stream, and a handle the system cannot describe.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Lets the kernel hand i386 ELF programs to qemu-i386-static (binfmt_misc),
 # for a machine that runs no 32-bit program itself: Wine's 32-bit loader is
 # one. Needs root.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs every end-to-end case on one platform and closes with a count.
 #   usage: run_all.sh PLATFORM TALVO      (PLATFORM: posix or windows)
 # For windows, TALVO is talvo.exe; Wine gets a scratch prefix of its own

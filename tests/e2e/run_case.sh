@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs one end-to-end case against a built talvo in a scratch directory and
 # compares every byte it leaves behind.
 #   usage: run_case.sh TALVO CASE_DIR [PLATFORM]

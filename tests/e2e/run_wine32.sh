@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs some end-to-end cases against the 32-bit talvo.exe under Wine, on a
 # machine whose kernel runs no 32-bit program: Wine starts a 32-bit program
 # with its 32-bit loader, an i386 program that qemu-i386-static runs once

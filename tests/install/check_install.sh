@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a scratch prefix and checks what lands there: the
 # program runs, the plot script and the documents are in place, and the
 # manual page shows the version and the installed plot script, and renders

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian package with dpkg, runs the README's worked session with
 # the installed talvo (the console and both files must be the worked example's
 # bytes), checks that `man talvo` renders and names the installed plot script,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Plots histogram files that talvo wrote with the shipped gnuplot script: the
 # worked example (five bins), a lone bin and a histogram with no bin. Each
 # must plot without a warning, over the x range from the first centre less a

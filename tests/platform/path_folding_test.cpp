@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Folding POSIX names by text.
 #include "platform/path_folding.h"
 

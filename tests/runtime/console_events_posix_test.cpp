@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The console events turned into reports (early ones, ignored ones, a
 // terminal that hangs up, no event thread). POSIX only, and built there only:
 // the events arrive as signals, and the console is a terminal. On Windows the

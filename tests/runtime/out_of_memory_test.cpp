@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Memory that cannot be had is diagnostic 41, "insufficient virtual memory",
 // wherever the run asks for it: a channel's buffer and name, the console's
 // buffer, the value reader's token buffer, an in-memory parse's copy of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Report layout on standard error, the branches of a channel failure, and the
 // math-library report.
 #include "runtime/reports.h"

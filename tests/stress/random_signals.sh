@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Sends one of the four console-event signals, chosen at random, to talvo at
 # a random instant of a run that writes a 200000-bin histogram (after its
 # start-up: the banner is out), RUNS times,

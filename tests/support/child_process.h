@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a piece of the program in a child, the way the program runs: its
 // standard input fed with the given bytes, its standard output and error
 // captured, its exit status (or the signal that ended it) reported.

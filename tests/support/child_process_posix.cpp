@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Child processes for tests whose subject ends the process: forked, on POSIX.
 #include "tests/support/child_process.h"
 

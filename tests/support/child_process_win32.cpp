@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Children for tests on Windows, which has no fork: the body runs on this
 // process, with the standard handles swapped for the child's and its exit
 // through the platform layer caught (see child_process.h).

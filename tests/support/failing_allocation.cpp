@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The global allocation functions of a test program, with a switch that makes
 // every later allocation fail. Linked into a program only when it calls
 // failAllocations, so other tests keep the usual ones.

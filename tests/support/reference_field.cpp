@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // referenceRealField: the field rules applied to the exact decimal expansion.
 #include "tests/support/reference_field.h"
 

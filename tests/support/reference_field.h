@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An independent rendering of the 24-character real field for finite
 // non-zero values: the exact digits come from the standard library's full
 // expansion and are rounded half up here, by string operations. Tests and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scratch directories and whole files, with the standard library alone.
 #include "tests/support/scratch_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scratch directories and whole-file reads and writes for tests, and names
 // in the form the system gives them back.
 #pragma once

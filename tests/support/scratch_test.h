@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A test fixture with a fresh scratch directory and an empty channel table,
 // both cleared again afterwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The few system calls the tests make themselves, the same on every platform
 // (system_posix.cpp, system_win32.cpp), and the marks of tests that apply to
 // one platform only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tests' own system calls on POSIX.
 #include "tests/support/system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Number text conversion: the grammar's edge cases, the integer limits, and
 // every line of the number-parsing vectors bit for bit.
 #include "textio/number_conversion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 12- and 24-character number fields: the worked examples and boundaries,
 // then a sweep against digits computed another way (the standard library's
 // exact expansion, rounded half up here).

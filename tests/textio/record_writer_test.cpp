@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The record writer: the layouts byte for byte, the cut of an existing file,
 // writes the system refuses (the file keeping whole records only), and a
 // record in flight when the run is ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The free-format value reader: data lines parsed in memory and console
 // answers read from standard input, with the failures that end the run.
 #include "textio/value_reader.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs every unit-test program of a cross-built Windows tree under Wine, each
 # whole in one process, and closes with a count of the programs that passed.
 #   usage: run_unit_tests.sh BUILD_DIR      (the windows preset's build-windows)

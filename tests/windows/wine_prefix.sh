@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the scripts that run Windows programs under Wine: sets WINE to
 # the loader that the wine64 package installs and, unless WINEPREFIX is set,
 # gives Wine a scratch prefix of its own (and a scratch TMPDIR for the folder

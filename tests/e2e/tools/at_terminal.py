@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Runs a program on a pseudo-terminal of its own, as a person at a terminal
 would: the terminal is the program's controlling one, and it is typed at
 following a script read from standard input, one step a line:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A second program for the sharing cases on Windows: holds a file open for
 // reading and writing, letting others only read it, until a file named
 // "release" appears in the current directory (or a minute has passed). It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A starter for the Windows cases: runs a program with its standard output
 // on a file that this program opens as it is, without emptying it (as a
 // POSIX shell's 1<> does), and its standard input and error the starter's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Prints what talvo wrote to standard error, kept in FILE. Under a user-mode
 # emulator (TALVO_EMULATOR set, as the 32-bit build's tests have it), a
 # program ended by a signal whose default action dumps core (SIGQUIT) gets a

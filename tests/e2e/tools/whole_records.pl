@@ -1,4 +1,5 @@
 #!/usr/bin/env perl
+# SPDX-License-Identifier: Apache-2.0
 # Checks that files hold whole records of talvo's output and nothing else:
 # each record at most 80 characters, opening with a blank, ended by CR LF,
 # and the file ending with a record's end. With --histogram, the file is a
