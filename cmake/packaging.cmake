@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_VENDOR "the talvo authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bin a column of a numeric table into a histogram")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+# talvo.exe is stripped when it is linked (app/).
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
 # Every file in the .zip takes one time, so that two builds of a commit give
