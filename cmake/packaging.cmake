@@ -14,8 +14,8 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
-# Every file in the .zip takes one time, so that two builds of a commit give
-# the same bytes: SOURCE_DATE_EPOCH when it is set, else the last commit's.
+# Two builds of a commit give the same .zip: every file in it takes one time,
+# SOURCE_DATE_EPOCH when it is set, else the last commit's.
 set(CPACK_TALVO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip-file-times.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repeatable-zip.cmake)
 include(CPack)
