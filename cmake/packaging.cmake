@@ -1,35 +1,21 @@
 # SPDX-License-Identifier: Apache-2.0
-# Packages: `cpack -G DEB` on Linux makes a Debian package (the program, its
-# manual page, the plot script, the README and the copyright notice);
-# `cpack` on the Windows build makes a .zip holding talvo.exe, the README and
-# the plot script. What goes in is what `cmake --install` puts in place.
-set(CPACK_PACKAGE_NAME talvo)
-set(CPACK_PACKAGE_VENDOR "talvo maintainers")
-set(CPACK_PACKAGE_CONTACT "talvo maintainers <maintainers@talvo.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bin one column of a numeric text table onto a regular mesh")
-set(CPACK_PACKAGE_DESCRIPTION [[
-talvo asks (in Italian) for a data file, a histogram file and a column,
-shows the column's count, range, mean, sample variance and standard
-deviation, and writes a two-column histogram (bin centre, count) of the
-column on the mesh you choose, with a log of the run. Every line it writes
-has a fixed layout with exact decimal digits, so its files are the same
-bytes on every machine.]])
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-set(CPACK_STRIP_FILES ON)
-
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-    set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
-else()
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    # Installed where the build was configured to install (/usr for a
-    # package), so the manual page names the plot script where it lands.
-    set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-    set(CPACK_DEBIAN_PACKAGE_SECTION science)
-    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    # The dependencies are read off what the program links.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnuplot")
+# The Windows package: `cpack` in a Windows build makes a .zip holding
+# talvo.exe, the README, the licence and the plot script, which is what
+# `cmake --install` puts in place. (The Debian package is built from debian/.)
+if(NOT WIN32)
+    return()
 endif()
+set(CPACK_PACKAGE_NAME talvo)
+set(CPACK_PACKAGE_VENDOR "the talvo authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bin a column of a numeric table into a histogram")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# talvo.exe is stripped when it is linked (app/).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
+# Two builds of a commit give the same .zip: every file in it takes one time,
+# SOURCE_DATE_EPOCH when it is set, else the last commit's.
+set(CPACK_TALVO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repeatable-zip.cmake)
 include(CPack)

@@ -29,5 +29,6 @@ warnings=$(groff -ww -z -man <<<"$page" 2>&1)
 rendered=$(MANWIDTH=80 man -l "$prefix/share/man/man1/talvo.1.gz" 2>&1)
 grep -q 'EXIT STATUS' <<<"$rendered" || { echo "man -l did not render the page"; exit 1; }
 grep -q "talvo $version" <<<"$rendered" || { echo "the page does not show version $version"; exit 1; }
-grep -q 'share/talvo/plot-histogram.gp' <<<"$rendered" || { echo "the page does not name the installed plot script"; exit 1; }
+grep -q "$prefix/share/talvo/plot-histogram.gp" <<<"$rendered" ||
+    { echo "the page does not name the plot script where it was installed"; exit 1; }
 echo "installed and rendered"

@@ -3,8 +3,8 @@
 # Installs the Debian package with dpkg, runs the README's worked session with
 # the installed talvo (the console and both files must be the worked example's
 # bytes), checks that `man talvo` renders and names the installed plot script,
-# plots with it, then removes the package and checks that none of its files is
-# left. Needs root and a machine where talvo is not installed otherwise.
+# that `apropos histogram` finds talvo, and that the plot script draws, then
+# removes the package and checks that none of its files is left. Needs root and a machine where talvo is not installed otherwise.
 #   usage: check_package.sh PACKAGE.deb
 set -u
 package=$(realpath "$1")
@@ -33,6 +33,8 @@ done
 rendered=$(MANWIDTH=80 man talvo 2>&1)
 grep -q 'EXIT STATUS' <<<"$rendered" || fail "man talvo did not render"
 grep -q '/usr/share/talvo/plot-histogram.gp' <<<"$rendered" || fail "man talvo does not name the plot script"
+# Found by what it does, not only by its name.
+apropos histogram 2>/dev/null | grep -q '^talvo (1) ' || fail "apropos histogram does not find talvo"
 if command -v gnuplot >/dev/null; then
     (cd "$work/run" && gnuplot -e "file='hist.txt'" /usr/share/talvo/plot-histogram.gp) &&
         [ -s "$work/run/hist.txt.png" ] || fail "the installed plot script did not plot"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Clones the repository's last commit into a new folder and builds a package
+# there as a packager would, from nothing but the clone: the Debian package
+# with dpkg-buildpackage (its tests left to the rest of CI), or the Windows
+# .zip with the windows preset and cpack. Prints the package's path.
+#   usage: build_from_clone.sh deb|zip FOLDER
+set -eu
+kind=$1
+folder=$2
+repository=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+mkdir -p "$folder"
+git clone -q "$repository" "$folder/talvo"
+cd "$folder/talvo"
+case $kind in
+    deb)
+        DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b >"$folder/build.log" 2>&1 ||
+            { tail -30 "$folder/build.log"; exit 1; }
+        ls "$folder"/talvo_*.deb ;;
+    zip)
+        { cmake --preset windows -DTALVO_TESTS=OFF && cmake --build build-windows --target talvo &&
+              (cd build-windows && cpack); } >"$folder/build.log" 2>&1 ||
+            { tail -30 "$folder/build.log"; exit 1; }
+        ls "$folder"/talvo/build-windows/talvo-*-windows-*.zip ;;
+    *)
+        echo "usage: build_from_clone.sh deb|zip FOLDER"; exit 2 ;;
+esac
