@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The run's own channels; the console's are the channel table's 5 and 6.
+inline constexpr int dataChannel = 15;
+inline constexpr int logChannel = 16;
+inline constexpr int histogramChannel = 21;
+
 inline constexpr int nameFieldWidth = 80;
 inline constexpr int dataSetCapacity = 40000;
 inline constexpr int maximumDataLines = 20000;

@@ -2,8 +2,8 @@
 // readRecord and readLine.
 #include "channels/line_input.h"
 
+#include "channels/channel_failure.h"
 #include "channels/channel_table.h"
-#include "runtime/reports.h"
 
 #include <algorithm>
 #include <cstring>
