@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// BinningRun: the state of the one binning run, from the dialogue's answers
-// through the data set to the mesh and the bin count.
+// The one binning run: its state, from the dialogue's answers through the
+// data set to the mesh and the bin count, and the channels it uses.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// run: the program's dialogue, in one fixed sequence of records and answers.
+// The program's dialogue, in one fixed sequence of records and answers.
 #include "binning/binning_run.h"
 
 #include "binning/data_column.h"

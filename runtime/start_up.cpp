@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// startUp: the order of the process's setup.
+// The order of the process's setup, before the dialogue begins.
 #include "runtime/start_up.h"
 
 #include "platform/platform.h"
