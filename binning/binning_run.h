@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// BinningRun: the state of the one binning run, from the dialogue's answers
-// through the data set to the mesh and the bin count.
+// The one binning run: its state, from the dialogue's answers through the
+// data set to the mesh and the bin count, and the channels it uses.
 #pragma once
 
 #include <cstdint>
+
+// The run's own channels; the console's are the channel table's 5 and 6.
+inline constexpr int dataChannel = 15;
+inline constexpr int logChannel = 16;
+inline constexpr int histogramChannel = 21;
 
 inline constexpr int nameFieldWidth = 80;
 inline constexpr int dataSetCapacity = 40000;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// readDataColumn. Only the chosen column's remembered value can reach the data
-// set, so that one value is all that is kept between lines; the fields before
-// it are parsed (their failures count) and dropped. The range is the accepted
-// values' own.
+// Reading the data set from the data file. Only the chosen column's
+// remembered value can reach the data set, so that one value is all that is
+// kept between lines; the fields before it are parsed (their failures count)
+// and dropped. The range is the accepted values' own.
 #include "binning/data_column.h"
 
 #include "channels/line_input.h"

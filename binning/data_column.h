@@ -4,7 +4,6 @@
 
 #include "binning/binning_run.h"
 
-inline constexpr int dataChannel = 15;
 inline constexpr int dataLineWidth = 1024;
 
 // Reads at most 20000 lines; skips lines with # as first or second

@@ -50,10 +50,8 @@ void radixSort(std::span<std::int32_t> values, std::int32_t largest) {
     return edges;
 }
 
-namespace {
-
-// The bin of a value that lies in the mesh: lowEdge(1) <= value < the last
-// bin's high edge, so the width is positive.
+// The value lies in the mesh: lowEdge(1) <= value < the last bin's high edge,
+// so the width is positive.
 std::int32_t binInside(const BinningRun& run, double value) {
     const std::int64_t last = run.binCount;
     // The low edges rise with k (each is a rounded product plus a sum, both
@@ -95,22 +93,7 @@ std::int32_t binInside(const BinningRun& run, double value) {
     return static_cast<std::int32_t>(low);
 }
 
-// The span of the whole mesh, [lowEdge(1), the last bin's high edge). With a
-// width that is not positive it holds nothing: the high edge then lies at or
-// below lower, or is NaN.
-struct MeshSpan {
-    double low, high;
-};
-
 MeshSpan meshSpan(const BinningRun& run) { return {lowEdge(run, 1), binEdges(run, run.binCount).high}; }
-
-}  // namespace
-
-std::int32_t binOf(const BinningRun& run, double value) {
-    if (run.binCount < 1) return 0;
-    MeshSpan span = meshSpan(run);
-    return value >= span.low && value < span.high ? binInside(run, value) : 0;  // NaN fails both
-}
 
 std::span<const std::int32_t> sortedBinsOfData(const BinningRun& run) {
     std::size_t found = 0;

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <span>
 
-inline constexpr int histogramChannel = 21;
-
 // Edges of bin k (1 to binCount): [low, high). Consecutive bins share an edge,
 // k x width + lower; the last bin reaches a thousandth of a width beyond the
 // far edge binCount x width + lower.
@@ -20,8 +18,23 @@ struct BinEdges {
 };
 BinEdges binEdges(const BinningRun& run, std::int32_t k);
 
+// The span of the whole mesh, [the first bin's low edge, the last bin's high
+// edge). With a width that is not positive it holds nothing: the high edge
+// then lies at or below lower, or is NaN.
+struct MeshSpan {
+    double low, high;
+};
+MeshSpan meshSpan(const BinningRun& run);
+
+// The bin of a value that lies in the mesh span.
+std::int32_t binInside(const BinningRun& run, double value);
+
 // The bin whose edges hold value (low <= value < high), 0 when none does.
-std::int32_t binOf(const BinningRun& run, double value);
+inline std::int32_t binOf(const BinningRun& run, double value) {
+    if (run.binCount < 1) return 0;
+    MeshSpan span = meshSpan(run);
+    return value >= span.low && value < span.high ? binInside(run, value) : 0;  // NaN fails both
+}
 
 // The bins (binOf) of the data set's values that lie in one, ascending. The
 // storage is reused by the next call.

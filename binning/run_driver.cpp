@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// run: the program's dialogue, in one fixed sequence of records and answers.
+// The program's dialogue, in one fixed sequence of records and answers.
 #include "binning/binning_run.h"
 
 #include "binning/data_column.h"
 #include "binning/histogram.h"
 #include "binning/statistics.h"
+#include "channels/channel.h"
 #include "channels/open_channel.h"
 #include "runtime/diagnostic_code.h"
 #include "runtime/square_root.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int consoleIn = 5;
-constexpr int consoleOut = 6;
-constexpr int logChannel = 16;
 constexpr std::string_view logFileName = "talvo.log";
 
 std::string_view field(const char (&name)[nameFieldWidth]) { return {name, nameFieldWidth}; }
@@ -38,68 +36,72 @@ void writeStatistics(int channel, const BinningRun& run) {
     writeStandardDeviation(channel, run.variance);
 }
 
+// The state of the run: too large for the stack.
+BinningRun state;
+
 }  // namespace
 
 void run() {
-    static BinningRun run;
     // Every run starts from the record's initial state, also when a harness
     // runs the dialogue again in the same process.
-    run = BinningRun{};
+    state = BinningRun{};
 
-    writeItems(consoleOut, {textItem("esegue il binning di dati su una mesh data")});
-    writeItems(consoleOut, {textItem("File di dati (ASCII n colonne)?")});
-    readValue(consoleIn, textTarget(run.dataFileName, nameFieldWidth));
-    writeItems(consoleOut, {textItem("File di uscita? (ASCII 2 colonne)?")});
-    readValue(consoleIn, textTarget(run.histogramFileName, nameFieldWidth));
-    writeItems(consoleOut, {textItem("colonna dei dati")});
-    readValue(consoleIn, integerTarget(run.column));
+    writeItems(consoleOutputChannel, {textItem("esegue il binning di dati su una mesh data")});
+    writeItems(consoleOutputChannel, {textItem("File di dati (ASCII n colonne)?")});
+    readValue(consoleInputChannel, textTarget(state.dataFileName, nameFieldWidth));
+    writeItems(consoleOutputChannel, {textItem("File di uscita? (ASCII 2 colonne)?")});
+    readValue(consoleInputChannel, textTarget(state.histogramFileName, nameFieldWidth));
+    writeItems(consoleOutputChannel, {textItem("colonna dei dati")});
+    readValue(consoleInputChannel, integerTarget(state.column));
 
-    openChannel(histogramChannel, run.histogramFileName, nameFieldWidth, OpenMode::OpenOrCreate, false);
-    std::int32_t failure = openChannel(dataChannel, run.dataFileName, nameFieldWidth, OpenMode::ExistingOnly, true);
+    openChannel(histogramChannel, state.histogramFileName, nameFieldWidth, OpenMode::openOrCreate, false);
+    std::int32_t failure = openChannel(dataChannel, state.dataFileName, nameFieldWidth, OpenMode::existingOnly, true);
     if (failure != 0) {
-        writeItems(consoleOut, {textItem("il file"), textItem(field(run.dataFileName)),
+        writeItems(consoleOutputChannel, {textItem("il file"), textItem(field(state.dataFileName)),
                                 textItem(" Non esiste, 99 per uscire")});
-        readValue(consoleIn, realTarget(run.finalAnswer));
+        readValue(consoleInputChannel, realTarget(state.finalAnswer));
         // No histogram was made: a script must see the failure. The status is
         // the one a severe report of the failed open would end with, though
         // nothing more is written.
         endRun(makeDiagnosticCode(Severity::severe, static_cast<std::uint16_t>(failure)));
     }
-    openChannel(logChannel, logFileName.data(), logFileName.size(), OpenMode::OpenOrCreate, false);
+    openChannel(logChannel, logFileName.data(), logFileName.size(), OpenMode::openOrCreate, false);
 
-    writeItems(logChannel, {textItem("file dati: "), textItem(field(run.dataFileName))});
-    writeItems(logChannel, {textItem("file out: "), textItem(field(run.histogramFileName))});
-    writeItems(logChannel, {textItem("colonna dei dati : "), integerItem(run.column)});
+    writeItems(logChannel, {textItem("file dati: "), textItem(field(state.dataFileName))});
+    writeItems(logChannel, {textItem("file out: "), textItem(field(state.histogramFileName))});
+    writeItems(logChannel, {textItem("colonna dei dati : "), integerItem(state.column)});
 
-    readDataColumn(run);
-    writeItems(consoleOut, {textItem("letti "), integerItem(run.count), textItem(" dati")});
-    writeItems(consoleOut, {textItem(" range: "), realItem(run.minimum), realItem(run.maximum)});
-    writeItems(logChannel, {textItem("N. dati: "), integerItem(run.count), textItem(" Range: "),
-                            realItem(run.minimum), realItem(run.maximum)});
+    readDataColumn(state);
+    writeItems(consoleOutputChannel, {textItem("letti "), integerItem(state.count), textItem(" dati")});
+    writeItems(consoleOutputChannel, {textItem(" range: "), realItem(state.minimum), realItem(state.maximum)});
+    writeItems(logChannel, {textItem("N. dati: "), integerItem(state.count), textItem(" Range: "),
+                            realItem(state.minimum), realItem(state.maximum)});
 
-    computeMeanAndVariance(run);
-    writeStatistics(consoleOut, run);
-    writeStatistics(logChannel, run);
+    computeMeanAndVariance(state);
+    writeStatistics(consoleOutputChannel, state);
+    writeStatistics(logChannel, state);
 
-    suggestions(run);
-    writeItems(consoleOut, {textItem("valore minimo per gli intervalli? es.:"),
-                            realItem(run.minimum - run.suggestionStep)});
-    readValue(consoleIn, realTarget(run.lower));
-    writeItems(consoleOut, {textItem("ampiezza dell'intervallo? es.:"), realItem(run.suggestionStep * 2.0)});
-    readValue(consoleIn, realTarget(run.width));
-    writeItems(consoleOut, {textItem("valore massimo? es.:"), realItem(run.suggestionStep + run.maximum)});
-    readValue(consoleIn, realTarget(run.upper));
+    suggestions(state);
+    writeItems(consoleOutputChannel, {textItem("valore minimo per gli intervalli? es.:"),
+                            realItem(state.minimum - state.suggestionStep)});
+    readValue(consoleInputChannel, realTarget(state.lower));
+    writeItems(consoleOutputChannel,
+               {textItem("ampiezza dell'intervallo? es.:"), realItem(state.suggestionStep * 2.0)});
+    readValue(consoleInputChannel, realTarget(state.width));
+    writeItems(consoleOutputChannel,
+               {textItem("valore massimo? es.:"), realItem(state.suggestionStep + state.maximum)});
+    readValue(consoleInputChannel, realTarget(state.upper));
 
-    computeBinCount(run);
-    writeItems(consoleOut, {textItem(" N. di intervalli: "), integerItem(run.binCount)});
-    writeItems(logChannel, {textItem("primo punto: "), realItem(run.width / 2.0 + run.lower)});
-    writeItems(logChannel, {textItem("intervallo: "), realItem(run.width)});
-    writeItems(logChannel, {textItem("N. bin: "), integerItem(run.binCount)});
+    computeBinCount(state);
+    writeItems(consoleOutputChannel, {textItem(" N. di intervalli: "), integerItem(state.binCount)});
+    writeItems(logChannel, {textItem("primo punto: "), realItem(state.width / 2.0 + state.lower)});
+    writeItems(logChannel, {textItem("intervallo: "), realItem(state.width)});
+    writeItems(logChannel, {textItem("N. bin: "), integerItem(state.binCount)});
     writeItems(logChannel,
-               {textItem("estremo: "), realItem(static_cast<double>(run.binCount) * run.width + run.lower)});
-    writeHistogram(run);
+               {textItem("estremo: "), realItem(static_cast<double>(state.binCount) * state.width + state.lower)});
+    writeHistogram(state);
 
-    writeItems(consoleOut, {textItem(" OK, 99 per uscire")});
-    readValue(consoleIn, realTarget(run.finalAnswer));
+    writeItems(consoleOutputChannel, {textItem(" OK, 99 per uscire")});
+    readValue(consoleInputChannel, realTarget(state.finalAnswer));
     normalStop();
 }

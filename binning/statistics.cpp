@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// computeMeanAndVariance, suggestions and computeBinCount.
+// The numbers the run derives from the data set: mean and variance, the
+// suggested mesh, and the bin count of the mesh the user chose.
 #include "binning/statistics.h"
 
 #include <cmath>

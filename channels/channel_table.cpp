@@ -7,25 +7,18 @@
 // touches the record, and the closing passes over a channel it cannot take.
 #include "channels/channel_table.h"
 
+#include "channels/channel_failure.h"
+#include "channels/channel_slots.h"
 #include "channels/open_channel.h"
 #include "runtime/reports.h"
 #include "runtime/stop.h"
 
-#include <atomic>
 #include <cassert>
 #include <new>
 
+using channel_slots::table;
+
 namespace {
-
-struct ChannelSlot {
-    std::atomic<bool> busy{false};
-    bool created = false;
-    Channel channel;
-};
-
-ChannelSlot table[channelTableSize];
-std::atomic<bool> anyConnected{false};
-std::atomic<bool> closingDone{false};
 
 ChannelSlot& slotFor(std::int32_t number) {
     assert(number >= 0 && number < channelTableSize);
@@ -110,7 +103,10 @@ DiagnosticCode finishConnection(Channel& channel) {
     channel.lineWidth = standardLineWidth;
     channel.unreadStart = channel.unreadCount = channel.recordStart = channel.recordEnd = 0;
     channel.connected = true;
-    anyConnected = true;
+    // The ending closes the channels through this; before the first
+    // connection there is nothing for it to close.
+    setChannelCloser(closeAllChannels);
+    channel_slots::anyConnected = true;
     return 0;
 }
 
@@ -135,7 +131,7 @@ bool identityInUse(const platform::FileIdentity& identity, std::int32_t except) 
 }
 
 void closeAllChannels() {
-    if (!anyConnected || closingDone.exchange(true)) return;
+    if (!channel_slots::anyConnected || channel_slots::closingDone.exchange(true)) return;
     for (std::int32_t number = 0; number < channelTableSize; ++number) {
         ChannelSlot& slot = table[number];
         // Each channel is taken before it is closed, and stays taken: the run
@@ -156,16 +152,4 @@ void closeAllChannels() {
         slot.channel = Channel{};
         slot.created = false;
     }
-}
-
-void resetChannelTable() {
-    for (ChannelSlot& slot : table) {
-        platform::Handle handle = slot.channel.handle;
-        if (slot.channel.connected && !platform::isStandardHandle(handle)) platform::closeFile(handle);
-        slot.busy = false;
-        slot.created = false;
-        slot.channel = Channel{};
-    }
-    anyConnected = false;
-    closingDone = false;
 }

@@ -39,5 +39,5 @@ bool identityInUse(const platform::FileIdentity& identity, std::int32_t except);
 // process has none; a failure ends the run (no branch is given).
 void connectStandardStream(Channel& channel, platform::StandardStream stream, bool forWriting);
 
-// For tests: forget every channel, as at the start of a run.
+// Test build only: forgets every channel, as at the start of a run.
 void resetChannelTable();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-// readRecord and readLine.
+// Line input: finding each record's ends in the channel's buffer, refilled
+// from the system as it runs dry, and copying a whole line into a field.
 #include "channels/line_input.h"
 
+#include "channels/channel_failure.h"
 #include "channels/channel_table.h"
-#include "runtime/reports.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // and the failure mapping.
 #include "channels/open_channel.h"
 
+#include "channels/channel_failure.h"
 #include "channels/channel_table.h"
 #include "channels/file_name.h"
-#include "runtime/reports.h"
 
 #include <new>
 
@@ -14,10 +14,6 @@ namespace {
 
 std::int32_t failOpen(Channel& channel, DiagnosticCode code) {
     return reportChannelFailure(ChannelDisposal::discard, code, channel);
-}
-
-platform::OpenMode platformMode(OpenMode mode) {
-    return mode == OpenMode::OpenOrCreate ? platform::OpenMode::openOrCreate : platform::OpenMode::existingOnly;
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
 
     switch (prepared.kind) {
     case NameKind::standardStream:
-        connectStandardStream(channel, prepared.stream, mode == OpenMode::OpenOrCreate);
+        connectStandardStream(channel, prepared.stream, mode == OpenMode::openOrCreate);
         releaseChannel(number);
         return 0;
     case NameKind::refusedDevice: return failOpen(channel, diagnostic::noSuchDevice);
@@ -57,10 +53,10 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
     if (prepared.kind == NameKind::nullDevice) prepared.name = platform::nullDeviceName();
 
     const std::string& path = prepared.name;
-    platform::OpenResult opened = platform::openFile(path, platformMode(mode), false);
+    platform::OpenResult opened = platform::openFile(path, mode, false);
     if (opened.handle == platform::invalidHandle &&
         platform::classifyOpenError(opened.error) == platform::OpenFailure::accessDenied) {
-        opened = platform::openFile(path, platformMode(mode), true);
+        opened = platform::openFile(path, mode, true);
         channel.readOnly = opened.handle != platform::invalidHandle;
     }
     if (opened.handle == platform::invalidHandle) {

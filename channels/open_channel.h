@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class OpenMode { OpenOrCreate, ExistingOnly };
+using platform::OpenMode;
 
 // Connects channel `number` to the file named by the first nameLength
 // characters of nameText. Returns 0; on failure returns the diagnostic number

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
-// Test seams shared by every backend: a test names the Nth call of an
+// Fault plans, in the test build only: a test names the Nth call of an
 // operation that is to fail and the error it fails with (or a write to catch
-// in flight), may watch every call, and a fuzzer hooks the process exit.
-#include "platform/platform.h"
+// in flight), and may watch every call.
+#include "platform/seams.h"
 
 #include <atomic>
 
 namespace platform {
 namespace {
 
+// Atomic: the console-event thread's calls meet the plans too.
 struct FaultPlan {
     std::atomic<int> callsLeft{0};  // 0: no fault planned
     std::atomic<int> error{0};
@@ -45,21 +46,11 @@ void clearFaults() {
 
 void observeCalls(CallObserver watcher) { observer = watcher; }
 
-[[gnu::hot]] Fault takeFault(FaultOperation operation, Handle handle) {
+Fault takeFault(FaultOperation operation, Handle handle) {
     if (CallObserver watcher = observer.load()) watcher(operation, handle);
     FaultPlan& plan = planFor(operation);
     if (plan.callsLeft.load() <= 0 || --plan.callsLeft != 0) return {};
     return {plan.error.load(), plan.transferred.load(), plan.interlude.load()};
-}
-
-namespace {
-std::atomic<ExitHook> exitHook{nullptr};
-}  // namespace
-
-ExitHook setExitHook(ExitHook hook) { return exitHook.exchange(hook); }
-
-void runExitHook(std::uint32_t status) {
-    if (ExitHook hook = exitHook.load()) hook(status);
 }
 
 }  // namespace platform

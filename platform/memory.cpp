@@ -5,6 +5,7 @@
 // Console events never come; the process exit goes to the exit hook, which
 // must not return. The fault seams apply as in every backend.
 #include "platform/memory.h"
+#include "platform/backend.h"
 #include "platform/path_folding.h"
 #include "platform/platform.h"
 
@@ -157,9 +158,7 @@ OpenResult openConsole(OpenMode) { return {invalidHandle, ENXIO}; }
 
 const char* nullDeviceName() { return "/dev/null"; }
 
-FileFacts describeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
-        return {FileKind::character, {}, fault.error};
+FileFacts backend::describeFile(Handle handle) {
     OpenNode* open = find(handle);
     if (open == nullptr) return {FileKind::character, {}, EBADF};
     FileFacts facts;
@@ -170,8 +169,7 @@ FileFacts describeFile(Handle handle) {
 
 std::string absoluteName(const std::string& name) { return foldPath(name, memoryDirectory); }
 
-IoResult readFile(Handle handle, void* buffer, std::size_t size) {
-    if (Fault fault = takeFault(FaultOperation::read, handle); fault.error != 0) return {0, fault.error};
+IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
     OpenNode* open = find(handle);
     if (open == nullptr || !open->readable) return {0, EBADF};
     const std::string& bytes = open->node->bytes;
@@ -181,46 +179,50 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) {
     return {count, 0};
 }
 
-// A disk file takes bytes up to the size limit; a pipe or device takes a
-// record whole or not at all, as a pipe does with any write this short. A
-// paused write runs its interlude before any of its bytes land.
-IoResult writeFile(Handle handle, const void* data, std::size_t size) {
-    Fault fault = takeFault(FaultOperation::write, handle);
+// A disk file takes bytes up to the size limit; a pipe or device takes
+// every byte.
+int backend::writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& done) {
     OpenNode* open = find(handle);
-    if (open == nullptr || !open->writable) return {0, EBADF};
+    if (open == nullptr || !open->writable) return EBADF;
+    if (size == 0) return 0;
     if (open->kind != FileKind::disk) {
-        if (fault.interlude != nullptr) fault.interlude();
-        if (fault.error != 0) return {0, fault.error};
         if (!open->node->nullDevice) {
-            open->node->bytes.append(static_cast<const char*>(data), size);
+            open->node->bytes.append(bytes, size);
             open->node->written = true;
         }
-        return {size, 0};
+        done += size;
+        return 0;
     }
     std::size_t allowed = open->position < sizeLimit ? sizeLimit - open->position : 0;
     std::size_t taken = std::min(size, allowed);
-    int error = taken < size ? EFBIG : 0;
-    if (fault.error != 0) {
-        taken = std::min(taken, fault.transferred);
-        error = fault.error;
+    std::string& file = open->node->bytes;
+    if (taken > 0) {
+        if (file.size() < open->position + taken) file.resize(open->position + taken);
+        file.replace(open->position, taken, bytes, taken);
+        open->position += taken;
+        open->node->written = true;
+        done += taken;
     }
-    if (fault.interlude != nullptr) fault.interlude();
-    std::string& bytes = open->node->bytes;
-    if (error != 0) {
-        // A disk file that took part of a write before refusing the rest is
-        // cut back to where the write began, as the POSIX backend does.
-        if (taken > 0) bytes.resize(std::min(bytes.size(), open->position));
-        return {0, error};
-    }
-    if (bytes.size() < open->position + taken) bytes.resize(open->position + taken);
-    bytes.replace(open->position, taken, static_cast<const char*>(data), taken);
-    open->position += taken;
-    open->node->written = true;
-    return {taken, 0};
+    return taken < size ? EFBIG : 0;
 }
 
-int cutFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
+// A pipe here is one whose writes are taken whole or not at all, as a pipe
+// takes any write this short: the part a failed write put in leaves again.
+void backend::cutBack(Handle handle, std::size_t done) {
+    OpenNode* open = find(handle);
+    if (open == nullptr || done == 0 || open->node->nullDevice) return;
+    std::string& bytes = open->node->bytes;
+    if (open->kind != FileKind::disk) {
+        bytes.resize(bytes.size() - std::min(done, bytes.size()));
+        return;
+    }
+    open->position -= std::min(done, open->position);
+    bytes.resize(std::min(bytes.size(), open->position));
+}
+
+void backend::noticeFailure(Handle, int) {}
+
+int backend::cutFile(Handle handle) {
     OpenNode* open = find(handle);
     if (open == nullptr || !open->writable) return EBADF;
     if (open->kind != FileKind::disk) return EINVAL;
@@ -228,8 +230,7 @@ int cutFile(Handle handle) {
     return 0;
 }
 
-int closeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
+int backend::closeFile(Handle handle) {
     return handles.erase(handle) == 1 ? 0 : EBADF;
 }
 
@@ -242,20 +243,17 @@ std::size_t errorText(int error, char* text, std::size_t capacity) {
 
 void holdConsoleEvents() {}
 
-void startConsoleEvents(void (*)(int)) {}
+void backend::startConsoleEvents(void (*)(int), bool) {}
 
 // The fuzzer's process keeps its own floating-point environment: exceptions
 // are masked there from the start.
 void maskFloatingPointExceptions() {}
 
-void exitProcess(std::uint32_t status) {
-    runExitHook(status);
-    std::abort();  // a memory run ends only through its hook
-}
+// A memory run ends only through the exit hook, which does not return.
+void backend::exitProcess(std::uint32_t) { std::abort(); }
 
-void endByEvent(int event) {
-    runExitHook(128 + static_cast<std::uint32_t>(event));
-    std::abort();
-}
+std::uint32_t backend::eventStatus(int event) { return 128 + static_cast<std::uint32_t>(event); }
+
+void backend::endByEvent(int) { std::abort(); }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// foldPath: the absolute form of a POSIX name, by text.
+// The absolute form of a POSIX name, by text alone.
 #include "platform/path_folding.h"
 
 #include <vector>

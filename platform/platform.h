@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The one doorway to the operating system. Everything above this folder is
-// platform-free; a backend (posix.cpp or win32.cpp) implements these calls,
-// and faults.cpp lets tests make any Nth read, write, cut, close, file query
-// or thread start fail.
+// platform-free; a backend (posix.cpp or win32.cpp) implements these calls.
+// The test build alone adds the seams declared at the end: fault plans that
+// make any Nth read, write, cut, close, file query or thread start fail, a
+// call observer and an exit hook.
 #pragma once
 
 #include <cstddef>
@@ -129,18 +130,21 @@ void maskFloatingPointExceptions();
 // on Windows with 0xC000013A for control-C and the event number otherwise.
 [[noreturn]] void endByEvent(int event);
 
-// For fuzzing: a hook that exitProcess calls first. A hook that does not
-// return (it may throw) lets a harness go on after a run has ended.
+// The seams below exist in the test build only (platform_seams); the program
+// itself has none of them.
+
+// A hook that exitProcess and endByEvent call first, with the status the
+// process is to end with. A hook that does not return (it may throw) lets a
+// harness go on after a run has ended. Returns the hook it replaces, for a
+// hook that runs its own step first and then hands over.
 using ExitHook = void (*)(std::uint32_t status);
-// Returns the hook it replaces, for a hook that runs its own step first and
-// then hands over.
 ExitHook setExitHook(ExitHook hook);
 
-// Fault injection for tests: the Nth call (counting from 1) of an operation
-// from now on fails with error; a failing write first lets `transferred` of
-// its bytes reach the file, as a disk that fills up does. One plan per
-// operation; clearFaults drops all. describe is describeFile's query of a
-// handle, startThread the start of the console-event thread.
+// The Nth call (counting from 1) of an operation from now on fails with
+// error; a failing write first lets `transferred` of its bytes reach the
+// file, as a disk that fills up does. One plan per operation; clearFaults
+// drops all. describe is describeFile's query of a handle, startThread the
+// start of the console-event thread.
 enum class FaultOperation { read, write, cut, close, describe, startThread, count_ };
 void injectFault(FaultOperation operation, int nth, int error, std::size_t transferred = 0);
 // The Nth write from now on stops after `transferred` bytes, runs interlude,
@@ -151,16 +155,5 @@ void clearFaults();
 // count a run's calls); nullptr stops it.
 using CallObserver = void (*)(FaultOperation operation, Handle handle);
 void observeCalls(CallObserver observer);
-
-// Used by backends: what to do with this call. error 0 and no interlude: go
-// on as usual.
-struct Fault {
-    int error = 0;
-    std::size_t transferred = 0;
-    void (*interlude)() = nullptr;
-};
-Fault takeFault(FaultOperation operation, Handle handle);
-// Used by backends: calls the exit hook, if one is set.
-void runExitHook(std::uint32_t status);
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The POSIX backend of the platform layer: files, standard streams, console
 // events as signals, and process exit. Interrupted calls are retried here.
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/path_folding.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,17 @@ namespace {
 
 bool streamValid[3] = {false, false, false};
 
+// Makes a call again for as long as a signal interrupts it (a handler
+// installed by a library, or a stop and continue).
+template <typename Call>
+auto retryInterrupted(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
 int posixFlags(OpenMode mode, bool readOnly) {
     int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY;
     if (mode == OpenMode::openOrCreate) flags |= O_CREAT;
@@ -37,10 +49,7 @@ OpenResult openPath(const char* name, OpenMode mode, bool readOnly) {
     struct stat before;
     if (::stat(name, &before) == 0 && S_ISFIFO(before.st_mode))
         flags = (mode == OpenMode::existingOnly ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
-    int fd;
-    do {
-        fd = ::open(name, flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    int fd = retryInterrupted([&] { return ::open(name, flags, 0666); });
     if (fd < 0) return {invalidHandle, errno};
     // A handle the system cannot describe is no use: the open fails with its reason.
     struct stat info;
@@ -86,9 +95,7 @@ OpenResult openConsole(OpenMode mode) {
 
 const char* nullDeviceName() { return "/dev/null"; }
 
-FileFacts describeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
-        return {FileKind::character, {}, fault.error};
+FileFacts backend::describeFile(Handle handle) {
     struct stat info;
     if (::fstat(static_cast<int>(handle), &info) != 0) return {FileKind::character, {}, errno};
     FileFacts facts;
@@ -163,13 +170,14 @@ void noticeHangUp(int fd, int error) {
     if (eventHandler != nullptr && hangUpIsEvent && terminalGone(fd, error)) eventHandler(2);
 }
 
-// Writes size bytes, retrying after a signal; done grows by what got through.
-[[gnu::hot]] int writeAll(int fd, const char* bytes, std::size_t size, std::size_t& done) {
+}  // namespace
+
+[[gnu::hot]] int backend::writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& done) {
+    int fd = static_cast<int>(handle);
     std::size_t put = 0;
     int error = 0;
     while (put < size) {
-        ssize_t count = ::write(fd, bytes + put, size - put);
-        if (count < 0 && errno == EINTR) continue;
+        ssize_t count = retryInterrupted([&] { return ::write(fd, bytes + put, size - put); });
         if (count <= 0) {
             error = count < 0 ? errno : EIO;
             break;
@@ -180,70 +188,38 @@ void noticeHangUp(int fd, int error) {
     return error;
 }
 
-// A disk file that took part of a write before refusing the rest (a full
-// disk, the file-size limit) is cut back to where the write began, so it
-// keeps whole records only.
-void cutBack(int fd, std::size_t done) {
+// A full disk or the file-size limit refuses the rest of a write.
+void backend::cutBack(Handle handle, std::size_t done) {
+    int fd = static_cast<int>(handle);
     struct stat info;
     if (done == 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
     off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < static_cast<off_t>(done)) return;
     off_t start = end - static_cast<off_t>(done);
-    while (::ftruncate(fd, start) != 0 && errno == EINTR) {
-    }
+    retryInterrupted([&] { return ::ftruncate(fd, start); });
     ::lseek(fd, start, SEEK_SET);
 }
 
-}  // namespace
+void backend::noticeFailure(Handle handle, int error) { noticeHangUp(static_cast<int>(handle), error); }
 
-IoResult readFile(Handle handle, void* buffer, std::size_t size) {
+IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
     int fd = static_cast<int>(handle);
-    Fault fault = takeFault(FaultOperation::read, handle);
-    ssize_t got = -1;
-    int error = fault.error;
-    if (error == 0) {
-        do {
-            got = ::read(fd, buffer, size);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) error = errno;
-    }
+    ssize_t got = retryInterrupted([&] { return ::read(fd, buffer, size); });
+    int error = got < 0 ? errno : 0;
+    // An end of input may be a terminal hung up, too.
     if (error != 0 || (got == 0 && size > 0)) noticeHangUp(fd, error);
     if (error != 0) return {0, error};
     return {static_cast<std::size_t>(got), 0};
 }
 
-[[gnu::hot]] IoResult writeFile(Handle handle, const void* data, std::size_t size) {
-    int fd = static_cast<int>(handle);
-    const char* bytes = static_cast<const char*>(data);
-    Fault fault = takeFault(FaultOperation::write, handle);
-    std::size_t done = 0;
-    int error = 0;
-    if (fault.error != 0 || fault.interlude != nullptr) {
-        error = writeAll(fd, bytes, std::min(size, fault.transferred), done);
-        if (error == 0 && fault.interlude != nullptr) fault.interlude();
-        if (error == 0) error = fault.error;
-    }
-    if (error == 0) error = writeAll(fd, bytes + done, size - done, done);
-    if (error == 0) return {done, 0};
-    cutBack(fd, done);
-    noticeHangUp(fd, error);
-    return {0, error};
-}
-
-int cutFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
+int backend::cutFile(Handle handle) {
     int fd = static_cast<int>(handle);
     off_t here = ::lseek(fd, 0, SEEK_CUR);
     if (here < 0) return errno;
-    int result;
-    do {
-        result = ::ftruncate(fd, here);
-    } while (result != 0 && errno == EINTR);
-    return result == 0 ? 0 : errno;
+    return retryInterrupted([&] { return ::ftruncate(fd, here); }) == 0 ? 0 : errno;
 }
 
-int closeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
+int backend::closeFile(Handle handle) {
     // After EINTR the descriptor is gone on Linux: retrying could close another.
     if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
     return 0;
@@ -298,15 +274,13 @@ void* waitForEvents(void*) {
 
 }  // namespace
 
-void startConsoleEvents(void (*handler)(int event)) {
+void backend::startConsoleEvents(void (*handler)(int event), bool threadRefused) {
     holdConsoleEvents();
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     eventHandler = handler;
-    int error = takeFault(FaultOperation::startThread, invalidHandle).error;
     pthread_t thread;
-    if (error == 0) error = pthread_create(&thread, nullptr, waitForEvents, nullptr);
-    if (error == 0) {
+    if (!threadRefused && pthread_create(&thread, nullptr, waitForEvents, nullptr) == 0) {
         pthread_detach(thread);
         return;
     }
@@ -326,14 +300,12 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
-void exitProcess(std::uint32_t status) {
-    runExitHook(status);
-    ::_exit(static_cast<int>(status & 0xFF));
-}
+void backend::exitProcess(std::uint32_t status) { ::_exit(static_cast<int>(status & 0xFF)); }
 
-void endByEvent(int event) {
+std::uint32_t backend::eventStatus(int event) { return 128 + static_cast<std::uint32_t>(signalFor(event)); }
+
+void backend::endByEvent(int event) {
     int signal = signalFor(event);
-    runExitHook(128 + static_cast<std::uint32_t>(signal));
     // SIGQUIT's default action would leave a core file: none is wanted.
     struct rlimit core;
     if (::getrlimit(RLIMIT_CORE, &core) == 0) {

@@ -2,6 +2,7 @@
 // The Win32 backend of the platform layer: the console program's own calls
 // for files, standard handles, the system's error texts, console control
 // events and the process exit.
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -77,9 +78,7 @@ OpenFailure classifyOpenError(int error) {
     }
 }
 
-FileFacts describeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
-        return {FileKind::character, {}, fault.error};
+FileFacts backend::describeFile(Handle handle) {
     FileFacts facts;
     DWORD type = GetFileType(toWin32(handle));
     if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
@@ -104,23 +103,19 @@ std::string absoluteName(const std::string& name) {
     return std::string(buffer, length);
 }
 
-IoResult readFile(Handle handle, void* buffer, std::size_t size) {
-    if (Fault fault = takeFault(FaultOperation::read, handle); fault.error != 0) return {0, fault.error};
+IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
     DWORD got = 0;
     DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     if (!ReadFile(toWin32(handle), buffer, wanted, &got, nullptr)) return {0, static_cast<int>(GetLastError())};
     return {got, 0};
 }
 
-namespace {
-
-// Writes size bytes; done grows by what got through.
-[[gnu::hot]] int writeAll(HANDLE handle, const char* bytes, std::size_t size, std::size_t& done) {
+[[gnu::hot]] int backend::writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& done) {
     std::size_t put = 0;
     int error = 0;
     while (put < size) {
         DWORD count = 0;
-        if (!WriteFile(handle, bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
+        if (!WriteFile(toWin32(handle), bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
             error = static_cast<int>(GetLastError());
             break;
         }
@@ -134,40 +129,22 @@ namespace {
     return error;
 }
 
-// A disk file that took part of a write before refusing the rest (a full
-// disk) is cut back to where the write began, so it keeps whole records only.
-void cutBack(HANDLE handle, std::size_t done) {
-    if (done == 0 || GetFileType(handle) != FILE_TYPE_DISK) return;
+// A full disk refuses the rest of a write.
+void backend::cutBack(Handle handle, std::size_t done) {
+    if (done == 0 || GetFileType(toWin32(handle)) != FILE_TYPE_DISK) return;
     LARGE_INTEGER back;
     back.QuadPart = -static_cast<LONGLONG>(done);
-    if (SetFilePointerEx(handle, back, nullptr, FILE_CURRENT)) SetEndOfFile(handle);
+    if (SetFilePointerEx(toWin32(handle), back, nullptr, FILE_CURRENT)) SetEndOfFile(toWin32(handle));
 }
 
-}  // namespace
+// The system tells of a console gone away by a control event of its own.
+void backend::noticeFailure(Handle, int) {}
 
-[[gnu::hot]] IoResult writeFile(Handle handle, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    Fault fault = takeFault(FaultOperation::write, handle);
-    std::size_t done = 0;
-    int error = 0;
-    if (fault.error != 0 || fault.interlude != nullptr) {
-        error = writeAll(toWin32(handle), bytes, std::min(size, fault.transferred), done);
-        if (error == 0 && fault.interlude != nullptr) fault.interlude();
-        if (error == 0) error = fault.error;
-    }
-    if (error == 0) error = writeAll(toWin32(handle), bytes + done, size - done, done);
-    if (error == 0) return {done, 0};
-    cutBack(toWin32(handle), done);
-    return {0, error};
-}
-
-int cutFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
+int backend::cutFile(Handle handle) {
     return SetEndOfFile(toWin32(handle)) ? 0 : static_cast<int>(GetLastError());
 }
 
-int closeFile(Handle handle) {
-    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
+int backend::closeFile(Handle handle) {
     return CloseHandle(toWin32(handle)) ? 0 : static_cast<int>(GetLastError());
 }
 
@@ -205,9 +182,9 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 // and left alone).
 void holdConsoleEvents() {}
 
-void startConsoleEvents(void (*handler)(int event)) {
+void backend::startConsoleEvents(void (*handler)(int event), bool threadRefused) {
     eventHandler = handler;
-    if (takeFault(FaultOperation::startThread, invalidHandle).error != 0) return;
+    if (threadRefused) return;
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
@@ -218,17 +195,14 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
-void exitProcess(std::uint32_t status) {
-    runExitHook(status);
-    ExitProcess(status);
+void backend::exitProcess(std::uint32_t status) { ExitProcess(status); }
+
+// STATUS_CONTROL_C_EXIT: what the system gives a console program that
+// control-C ends; the other events keep their number.
+std::uint32_t backend::eventStatus(int event) {
+    return event == 0 ? 0xC000013Au : static_cast<std::uint32_t>(event);
 }
 
-void endByEvent(int event) {
-    // STATUS_CONTROL_C_EXIT: what the system gives a console program that
-    // control-C ends; the other events keep their number.
-    std::uint32_t status = event == 0 ? 0xC000013Au : static_cast<std::uint32_t>(event);
-    runExitHook(status);
-    ExitProcess(status);
-}
+void backend::endByEvent(int event) { ExitProcess(eventStatus(event)); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The floating-point environment of the run: flags clear, every exception
 // masked (no traps), results rounded to double, rounding to nearest.
-#include "runtime/start_up.h"
+#include "runtime/floating_point.h"
 
 #include "platform/platform.h"
 

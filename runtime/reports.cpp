@@ -1,47 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// Report layout and the decision whether a channel failure is reported.
+// The layout of each report and its one write to standard error.
 #include "runtime/reports.h"
 
-#include "channels/channel_table.h"
 #include "platform/platform.h"
 #include "runtime/message_catalog.h"
+#include "runtime/report_text.h"
 #include "runtime/stop.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cstring>
-#include <string>
-
-namespace {
-
-// A report is built in fixed storage: it must be written when memory has run
-// out (41) as well. What does not fit is dropped.
-class ReportText {
-public:
-    void append(std::string_view text) {
-        std::size_t count = std::min(text.size(), sizeof bytes_ - size_);
-        std::memcpy(bytes_ + size_, text.data(), count);
-        size_ += count;
-    }
-    void appendInteger(long long value) {
-        char digits[24];
-        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        append({digits, static_cast<std::size_t>(end - digits)});
-    }
-    void appendHex(std::uint32_t value) {
-        char digits[16];
-        auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
-        append({digits, static_cast<std::size_t>(end - digits)});
-    }
-    char* end() { return bytes_ + size_; }
-    std::size_t room() const { return sizeof bytes_ - size_; }
-    void grow(std::size_t count) { size_ += std::min(count, room()); }
-    std::string_view view() const { return {bytes_, size_}; }
-
-private:
-    char bytes_[2048];
-    std::size_t size_ = 0;
-};
 
 void fillCatalogText(ReportText& out, std::string_view text, std::initializer_list<DiagnosticArgument> arguments) {
     const DiagnosticArgument* next = arguments.begin();
@@ -77,6 +41,8 @@ void fillCatalogText(ReportText& out, std::string_view text, std::initializer_li
     }
 }
 
+namespace {
+
 // Standard error is a text-mode stream: every LF gains a CR before it. One
 // write for the whole report.
 void writeDiagnosticStream(std::string_view text) {
@@ -91,12 +57,6 @@ void writeDiagnosticStream(std::string_view text) {
 }
 
 }  // namespace
-
-std::string formatCatalogText(std::string_view text, std::initializer_list<DiagnosticArgument> arguments) {
-    ReportText out;
-    fillCatalogText(out, text, arguments);
-    return std::string(out.view());
-}
 
 void issueDiagnostic(DiagnosticCode code, std::initializer_list<DiagnosticArgument> arguments) {
     Severity severity = severityOf(code);
@@ -115,41 +75,6 @@ void issueDiagnostic(DiagnosticCode code, std::initializer_list<DiagnosticArgume
         fillCatalogText(report, text, arguments);
     writeDiagnosticStream(report.view());
     if (severity == Severity::severe) endRun(code);
-}
-
-std::int16_t reportChannelFailure(ChannelDisposal disposal, DiagnosticCode code, Channel& channel) {
-    // The name is copied before the disposal may free it.
-    char name[maximumReportedName];
-    std::string_view shown = channel.named ? std::string_view(channel.name) : std::string_view("\"Unknown\"");
-    std::size_t nameLength = std::min(shown.size(), sizeof name);
-    std::memcpy(name, shown.data(), nameLength);
-    std::int32_t number = channel.number;
-    std::int16_t result = 0;
-    bool reported = false;
-    if (channel.errorBranch) {
-        channel.lastSystemError = 0;
-        result = code == diagnostic::endOfFile ? -1 : messageNumberOf(code);
-    } else if (channel.endBranch && code == diagnostic::endOfFile) {
-        channel.lastSystemError = 0;
-        result = -1;
-    } else {
-        reported = true;
-        if (severityOf(code) == Severity::severe) claimEnding();
-        if (channel.lastSystemError != 0) {
-            reportSystemError(channel.lastSystemError);
-            channel.lastSystemError = 0;
-        }
-    }
-    switch (disposal) {
-    case ChannelDisposal::keep: break;
-    case ChannelDisposal::release: releaseChannel(number); break;
-    case ChannelDisposal::discard: discardChannel(channel); break;
-    }
-    if (reported) {
-        issueDiagnostic(code, {number, std::string_view(name, nameLength)});
-        result = messageNumberOf(code);
-    }
-    return result;
 }
 
 void reportSystemError(int error) {

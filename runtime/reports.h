@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Reports on standard error: the catalog-form report, the system-error line and
-// the math-library report, and the hand-back of channel failures to callers
-// that gave a branch. Standard error is written in text mode (LF -> CR LF),
+// the math-library report. Standard error is written in text mode (LF -> CR LF),
 // one write per report. Reports are built in fixed storage, so they are
 // written when memory has run out as well.
 #pragma once
@@ -13,8 +12,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-struct Channel;
 
 // The run-time tag that opens every catalog-form report and system-error line.
 inline constexpr std::string_view runTimeTag = "ffio";
@@ -34,16 +31,9 @@ struct DiagnosticArgument {
     std::string_view text;
 };
 
-// What happens to the channel of a failed operation.
-enum class ChannelDisposal { keep, release, discard };
-
 // Writes one catalog-form report. Returns for info and error codes; a severe
 // code closes the channels and ends the process.
 void issueDiagnostic(DiagnosticCode code, std::initializer_list<DiagnosticArgument> arguments);
-
-// Hands a failed channel operation to its caller's branch (-1 for an end of
-// file, else the message number) or reports it. A severe report never returns.
-std::int16_t reportChannelFailure(ChannelDisposal disposal, DiagnosticCode code, Channel& channel);
 
 // Writes the system-error line: the tag and the system's text for error.
 void reportSystemError(int error);
@@ -51,5 +41,5 @@ void reportSystemError(int error);
 // Writes the three-line math-library report and ends the run with status 3.
 [[noreturn]] void reportMathError(int number, std::string_view text);
 
-// Fills a catalog template; exposed for tests.
+// Fills a catalog template as a report does; test build only.
 std::string formatCatalogText(std::string_view text, std::initializer_list<DiagnosticArgument> arguments);

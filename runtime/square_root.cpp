@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// squareRoot: the correctly rounded root, with the math-library domain report.
+// The run's square root: correctly rounded, with the math-library domain report.
 #include "runtime/square_root.h"
 
 #include "runtime/reports.h"

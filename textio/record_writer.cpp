@@ -10,9 +10,9 @@
 // page-table isolation without PCID: a million-bin histogram runs 2% faster.
 #include "textio/record_writer.h"
 
+#include "channels/channel_failure.h"
 #include "channels/channel_table.h"
-#include "runtime/reports.h"
-#include "runtime/stop.h"
+#include "runtime/write_in_flight.h"
 #include "textio/number_fields.h"
 
 #include <algorithm>
@@ -64,8 +64,7 @@ void append(RecordWrite& write, const char* characters, std::size_t count) {
 }
 
 [[noreturn]] void failWrite(RecordWrite& write, DiagnosticCode code) {
-    reportChannelFailure(ChannelDisposal::release, code, *write.channel);
-    __builtin_unreachable();  // a severe report without a branch never returns
+    reportFatalChannelFailure(ChannelDisposal::release, code, *write.channel);
 }
 
 void placeNumber(RecordWrite& write, const char* field, int width) {

@@ -3,6 +3,7 @@
 // delivery of a token to its target.
 #include "textio/value_reader.h"
 
+#include "channels/channel_failure.h"
 #include "channels/channel_table.h"
 #include "channels/line_input.h"
 #include "runtime/reports.h"
@@ -97,8 +98,7 @@ public:
     }
 
     [[noreturn]] void fail(DiagnosticCode code) {
-        reportChannelFailure(ChannelDisposal::release, code, *channel_);
-        __builtin_unreachable();  // no error branch: the report ends the run
+        reportFatalChannelFailure(ChannelDisposal::release, code, *channel_);
     }
 
 private:

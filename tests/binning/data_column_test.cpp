@@ -22,7 +22,7 @@ protected:
         resetChannelTable();
         std::string path = pathIn(directory, "data.txt");
         writeWholeFile(path, content);
-        EXPECT_EQ(openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true), 0);
+        EXPECT_EQ(openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true), 0);
         auto run = std::make_unique<BinningRun>();
         run->column = column;
         readDataColumn(*run);
@@ -117,7 +117,7 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
         std::string path = pathIn(directory, "bad.txt");
         writeWholeFile(path, c.content);
         ChildResult result = runInChild([&] {
-            openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
+            openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
             auto run = std::make_unique<BinningRun>();
             run->column = 2;
             readDataColumn(*run);

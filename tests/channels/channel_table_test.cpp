@@ -23,7 +23,7 @@ class ChannelTable : public ScratchTest {
 protected:
     platform::Handle open(int number, const std::string& file) {
         std::string name = pathIn(directory, file);
-        openChannel(number, name.data(), name.size(), OpenMode::OpenOrCreate, false);
+        openChannel(number, name.data(), name.size(), OpenMode::openOrCreate, false);
         platform::Handle handle = channelFor(number, false).handle;
         releaseChannel(number);
         return handle;
@@ -50,8 +50,8 @@ TEST_F(ChannelTable, CloseAllLeavesTheStandardStreamsOpen) {
         const char* name;
         OpenMode mode;
     } cases[] = {
-        {"CON", OpenMode::OpenOrCreate},    {"con.txt", OpenMode::OpenOrCreate}, {"ERR", OpenMode::OpenOrCreate},
-        {"CONIN$", OpenMode::ExistingOnly}, {"conout$", OpenMode::OpenOrCreate}, {"user", OpenMode::OpenOrCreate},
+        {"CON", OpenMode::openOrCreate},    {"con.txt", OpenMode::openOrCreate}, {"ERR", OpenMode::openOrCreate},
+        {"CONIN$", OpenMode::existingOnly}, {"conout$", OpenMode::openOrCreate}, {"user", OpenMode::openOrCreate},
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {

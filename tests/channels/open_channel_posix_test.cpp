@@ -35,7 +35,7 @@ TEST_F(OpenChannelPosix, AFailedOpenWithBranchLeavesNoDescriptorBehind) {
         const char* what;
         std::function<void()> arrange;
     } cases[] = {
-        {"the file another channel holds", [&] { open(21, path, OpenMode::OpenOrCreate, false); }},
+        {"the file another channel holds", [&] { open(21, path, OpenMode::openOrCreate, false); }},
         {"a handle the system cannot describe",
          [] { platform::injectFault(platform::FaultOperation::describe, 1, EIO); }},
     };
@@ -43,7 +43,7 @@ TEST_F(OpenChannelPosix, AFailedOpenWithBranchLeavesNoDescriptorBehind) {
         ChildResult result = runInChild([&] {
             c.arrange();
             auto before = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-            std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+            std::int32_t got = open(15, path, OpenMode::existingOnly, true);
             auto after = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
             _exit(got != 30 ? 1 : after != before ? 2 : 0);
         });
@@ -66,13 +66,13 @@ TEST_F(OpenChannelPosix, TooManyOpenFilesIs30) {
     // undefined-behaviour sanitizer cannot check the object's type.
     ChildResult branch = runInChild([&] {
         fewFiles();
-        std::int32_t got = openChannel(15, path.data(), path.size(), OpenMode::ExistingOnly, true);
+        std::int32_t got = openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
         _exit(got == 30 && !channelFor(15, false).connected ? 0 : 100 + got);
     });
     EXPECT_EQ(branch.status, 0) << "gave " << branch.status - 100;
     ChildResult report = runInChild([&] {
         fewFiles();
-        openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false);
+        openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
     });
     EXPECT_EQ(report.err, systemLine(EMFILE) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
     EXPECT_EQ(report.status, 30);

@@ -60,8 +60,8 @@ TEST_F(OpenChannel, ErrorBranchGetsTheNumberAndNothingIsPrinted) {
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
             // Each case in a child, so an unexpected report shows as such.
-            ASSERT_EQ(open(21, exists, OpenMode::OpenOrCreate, false), 0);
-            std::int32_t got = open(15, c.name, OpenMode::ExistingOnly, true);
+            ASSERT_EQ(open(21, exists, OpenMode::openOrCreate, false), 0);
+            std::int32_t got = open(15, c.name, OpenMode::existingOnly, true);
             Channel& channel = channelFor(15, false);
             endChild(got == c.number && !channel.connected ? 0 : 100 + got);
         });
@@ -99,8 +99,8 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
-            if (c.openLogFirst) open(16, log, OpenMode::OpenOrCreate, false);
-            open(21, c.name, OpenMode::OpenOrCreate, false);
+            if (c.openLogFirst) open(16, log, OpenMode::openOrCreate, false);
+            open(21, c.name, OpenMode::openOrCreate, false);
         });
         EXPECT_EQ(result.err, c.report) << c.name;
         EXPECT_EQ(result.status, c.status) << c.name;
@@ -110,7 +110,7 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
 
 TEST_F(OpenChannel, CreatesAMissingFileEmptyAndFlagsDiskFiles) {
     std::string path = pathIn(directory, "new.txt");
-    ASSERT_EQ(open(21, "  " + path + "  ", OpenMode::OpenOrCreate, false), 0);
+    ASSERT_EQ(open(21, "  " + path + "  ", OpenMode::openOrCreate, false), 0);
     Channel& channel = channelFor(21, true);
     releaseChannel(21);
     EXPECT_TRUE(channel.connected);
@@ -128,7 +128,7 @@ TEST_F(OpenChannel, ReadOnlyFileOpensThroughTheFallback) {
     makeReadOnly(path);
     ChildResult result = runInChild([&] {
         if (!bindReadOnly(path)) endChild(200);
-        std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+        std::int32_t got = open(15, path, OpenMode::existingOnly, true);
         endChild(got == 0 && channelFor(15, false).readOnly ? 0 : 1);
     });
     makeWritable(path);
@@ -141,13 +141,13 @@ TEST_F(OpenChannel, ReadOnlyFileOpensThroughTheFallback) {
 
 TEST_F(OpenChannel, NullDeviceAndConsoleNames) {
     ChildResult result = runInChild([&] {
-        open(21, "nul.txt", OpenMode::OpenOrCreate, false);
+        open(21, "nul.txt", OpenMode::openOrCreate, false);
         writeItems(21, {textItem("lost")});
-        open(16, "Con.dat", OpenMode::OpenOrCreate, false);
+        open(16, "Con.dat", OpenMode::openOrCreate, false);
         writeItems(16, {textItem("shown")});
-        open(17, "eRr", OpenMode::OpenOrCreate, false);
+        open(17, "eRr", OpenMode::openOrCreate, false);
         writeItems(17, {textItem("to error")});
-        open(18, "User", OpenMode::OpenOrCreate, false);
+        open(18, "User", OpenMode::openOrCreate, false);
         writeItems(18, {textItem("user")});
         endChild(channelFor(21, true).diskFile ? 1 : 0);
     });
@@ -174,14 +174,14 @@ TEST_F(OpenChannel, TheObjectOfAStandardStreamIsRefusedWith30) {
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
             if (c.number == 0 && !connectOutputToNullDevice()) endChild(200);
-            std::int32_t got = open(15, c.name, OpenMode::ExistingOnly, true);
+            std::int32_t got = open(15, c.name, OpenMode::existingOnly, true);
             endChild(got == c.number && channelFor(15, false).connected == (got == 0) ? 0 : 100 + got);
         });
         EXPECT_EQ(result.status, 0) << c.name << " gave " << result.status - 100;
         EXPECT_EQ(result.err, "") << c.name;
     }
     // Without a branch: the report, and no system line.
-    ChildResult result = runInChild([&] { open(21, "/proc/self/fd/1", OpenMode::OpenOrCreate, false); });
+    ChildResult result = runInChild([&] { open(21, "/proc/self/fd/1", OpenMode::openOrCreate, false); });
     EXPECT_EQ(result.err, "ffio: severe (30): open failure, unit 21, file /proc/self/fd/1\r\r\n");
     EXPECT_EQ(result.status, 30);
 }
@@ -190,13 +190,13 @@ TEST_F(OpenChannel, AHandleTheSystemCannotDescribeIsAFailedOpen) {
     std::string path = pathIn(directory, "h.txt");
     ChildResult result = runInChild([&] {
         platform::injectFault(platform::FaultOperation::describe, 1, EIO);
-        open(21, path, OpenMode::OpenOrCreate, false);
+        open(21, path, OpenMode::openOrCreate, false);
     });
     EXPECT_EQ(result.err, systemLine(EIO) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
     EXPECT_EQ(result.status, 30);
     ChildResult branch = runInChild([&] {
         platform::injectFault(platform::FaultOperation::describe, 1, EIO);
-        std::int32_t got = open(15, path, OpenMode::ExistingOnly, true);
+        std::int32_t got = open(15, path, OpenMode::existingOnly, true);
         endChild(got == 30 && !channelFor(15, false).connected ? 0 : 1);
     });
     EXPECT_EQ(branch.status, 0);

@@ -163,7 +163,7 @@ TEST(ConsoleEvents, TheEventThatComesFirstEndsTheRun) {
     static std::atomic<bool> writing{false};
     ChildResult result = runInChild([&] {
         startUp();
-        openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false);
+        openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
         platform::pauseWrite(1, 4, [] {
             writing = true;
             usleep(300000);

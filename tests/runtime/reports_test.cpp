@@ -4,6 +4,7 @@
 #include "runtime/reports.h"
 
 #include "channels/channel.h"
+#include "channels/channel_failure.h"
 #include "runtime/message_catalog.h"
 #include "tests/support/child_process.h"
 #include "tests/support/system.h"

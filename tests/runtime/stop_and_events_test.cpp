@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The square root's table of cases, the normal stop and the floating-point
 // setup. The console events are in console_events_posix_test.cpp.
+#include "runtime/floating_point.h"
 #include "runtime/square_root.h"
 #include "runtime/start_up.h"
 #include "runtime/stop.h"

@@ -28,7 +28,7 @@ protected:
         ScratchTest::SetUp();
         path = pathIn(directory, "out.txt");
     }
-    void open() { ASSERT_EQ(openChannel(21, path.data(), path.size(), OpenMode::OpenOrCreate, false), 0); }
+    void open() { ASSERT_EQ(openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false), 0); }
 
     std::string path;
 };
@@ -181,7 +181,7 @@ TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
 TEST_F(RecordWriter, FullDeviceGives38) {
     ONLY_ON_POSIX("Windows has no device that is always full");
     ChildResult result = runInChild([] {
-        openChannel(21, "/dev/full", 9, OpenMode::OpenOrCreate, false);
+        openChannel(21, "/dev/full", 9, OpenMode::openOrCreate, false);
         writeItems(21, {textItem("x")});
     });
     EXPECT_EQ(result.err, systemLine(ENOSPC) + "ffio: severe (38): error during write, unit 21, file /dev/full\r\r\n");

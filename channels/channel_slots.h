@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: Apache-2.0
+// The storage of the channel table, shared by the table's code and the test
+// build's reset.
+#pragma once
+
+#include "channels/channel.h"
+#include "channels/channel_table.h"
+
+#include <atomic>
+
+struct ChannelSlot {
+    std::atomic<bool> busy{false};
+    bool created = false;
+    Channel channel;
+};
+
+namespace channel_slots {
+inline ChannelSlot table[channelTableSize];
+inline std::atomic<bool> anyConnected{false};
+inline std::atomic<bool> closingDone{false};  // the end's closing has begun
+}  // namespace channel_slots

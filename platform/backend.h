@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: Apache-2.0
+// The calls each backend gives the platform layer's front, which hands them
+// on unchanged in the program (direct_calls.cpp) and through the test seams
+// in the test build (seamed_calls.cpp): the calls a test can make fail, and
+// the ends of the process, which a harness can hook.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::backend {
+
+FileFacts describeFile(Handle handle);
+IoResult readFile(Handle handle, void* buffer, std::size_t size);
+
+// Writes size bytes, however many calls the system takes for them; done
+// grows by what got through. Returns 0 or the error that stopped it.
+int writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& done);
+// After a write failed: a disk file that took done bytes of it is cut back
+// to where the write began, so it keeps whole records only.
+void cutBack(Handle handle, std::size_t done);
+// After a read or a write failed with error: a console that has gone away is
+// a console event.
+void noticeFailure(Handle handle, int error);
+
+int cutFile(Handle handle);
+int closeFile(Handle handle);
+
+// startConsoleEvents, told whether the events' thread (or handler) may be
+// had: when it may not, the events keep the system's default actions.
+void startConsoleEvents(void (*handler)(int event), bool threadRefused);
+
+[[noreturn]] void exitProcess(std::uint32_t status);
+// The status the process ends with when the event ends it.
+std::uint32_t eventStatus(int event);
+[[noreturn]] void endByEvent(int event);
+
+}  // namespace platform::backend

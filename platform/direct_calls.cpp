@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: Apache-2.0
+// The program's platform calls: each goes straight to the backend, with no
+// fault plan or hook in between.
+#include "platform/backend.h"
+
+namespace platform {
+
+FileFacts describeFile(Handle handle) { return backend::describeFile(handle); }
+
+IoResult readFile(Handle handle, void* buffer, std::size_t size) { return backend::readFile(handle, buffer, size); }
+
+[[gnu::hot]] IoResult writeFile(Handle handle, const void* data, std::size_t size) {
+    std::size_t done = 0;
+    int error = backend::writeAll(handle, static_cast<const char*>(data), size, done);
+    if (error == 0) return {done, 0};
+    backend::cutBack(handle, done);
+    backend::noticeFailure(handle, error);
+    return {0, error};
+}
+
+int cutFile(Handle handle) { return backend::cutFile(handle); }
+
+int closeFile(Handle handle) { return backend::closeFile(handle); }
+
+void startConsoleEvents(void (*handler)(int event)) { backend::startConsoleEvents(handler, false); }
+
+void exitProcess(std::uint32_t status) { backend::exitProcess(status); }
+
+void endByEvent(int event) { backend::endByEvent(event); }
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: Apache-2.0
+// The test build's platform calls: the one place, for every backend, where a
+// planned fault takes the place of a call (or stops a write part-way) and
+// where the exit hook sees the process end.
+#include "platform/backend.h"
+#include "platform/seams.h"
+
+#include <algorithm>
+
+namespace platform {
+
+FileFacts describeFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
+        return {FileKind::character, {}, fault.error};
+    return backend::describeFile(handle);
+}
+
+IoResult readFile(Handle handle, void* buffer, std::size_t size) {
+    if (Fault fault = takeFault(FaultOperation::read, handle); fault.error != 0) {
+        backend::noticeFailure(handle, fault.error);
+        return {0, fault.error};
+    }
+    return backend::readFile(handle, buffer, size);
+}
+
+// A faulted write lets `transferred` bytes through, runs the interlude, and
+// then fails (or, with no error planned, finishes), as a disk that fills up
+// part-way or a write caught in flight does.
+IoResult writeFile(Handle handle, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    Fault fault = takeFault(FaultOperation::write, handle);
+    std::size_t done = 0;
+    int error = 0;
+    if (fault.error != 0 || fault.interlude != nullptr) {
+        error = backend::writeAll(handle, bytes, std::min(size, fault.transferred), done);
+        if (error == 0 && fault.interlude != nullptr) fault.interlude();
+        if (error == 0) error = fault.error;
+    }
+    if (error == 0) error = backend::writeAll(handle, bytes + done, size - done, done);
+    if (error == 0) return {done, 0};
+    backend::cutBack(handle, done);
+    backend::noticeFailure(handle, error);
+    return {0, error};
+}
+
+int cutFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::cut, handle); fault.error != 0) return fault.error;
+    return backend::cutFile(handle);
+}
+
+int closeFile(Handle handle) {
+    if (Fault fault = takeFault(FaultOperation::close, handle); fault.error != 0) return fault.error;
+    return backend::closeFile(handle);
+}
+
+void startConsoleEvents(void (*handler)(int event)) {
+    bool refused = takeFault(FaultOperation::startThread, invalidHandle).error != 0;
+    backend::startConsoleEvents(handler, refused);
+}
+
+void exitProcess(std::uint32_t status) {
+    runExitHook(status);
+    backend::exitProcess(status);
+}
+
+void endByEvent(int event) {
+    runExitHook(backend::eventStatus(event));
+    backend::endByEvent(event);
+}
+
+}  // namespace platform

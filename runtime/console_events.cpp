@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: Apache-2.0
+// The console-event handler, run on the events' own thread, or on the main
+// line when a read or write finds the console gone.
+#include "runtime/console_events.h"
+
+#include "runtime/diagnostic_code.h"
+#include "runtime/reports.h"
+#include "runtime/stop.h"
+
+const char* consoleEventName(int event) {
+    switch (event) {
+    case 0: return "control-C";
+    case 1: return "control-BREAK";
+    case 2: return "menu-CLOSE";
+    default: return "unknown";
+    }
+}
+
+void consoleEventHandler(int event) {
+    // The main line meets a console that went away while it is ending the
+    // run already: its own ending goes on.
+    if (holdsEnding()) return;
+    if (!tryClaimEnding()) return;
+    issueDiagnostic(diagnostic::consoleEvent, {consoleEventName(event)});
+    endRunAfterEvent(event);
+}

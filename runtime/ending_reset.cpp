@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// The test build's way back to the start of a run for the ending.
+#include "runtime/ending_state.h"
+#include "runtime/stop.h"
+
+void resetEnding() {
+    ending::claimed = false;
+    ending::held = false;
+    ending::diskWritesInFlight = 0;
+    ending::ownDiskWritesInFlight = 0;
+}
