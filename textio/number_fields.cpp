@@ -22,24 +22,20 @@ void placeLeft(const char* text, int length, char* field) {
     std::memcpy(field + 1, text, static_cast<std::size_t>(length));
 }
 
-// Digits missing from `digits` (the rounding ran out of significant ones)
-// are zeros.
-void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, int places, char* field) {
-    char padded[fixedFormWidth];
-    int kept = std::min(digits.count, integerDigits + places);
-    std::memcpy(padded, digits.digits, static_cast<std::size_t>(kept));
-    std::memset(padded + kept, '0', static_cast<std::size_t>(integerDigits + places - kept));
-    char text[fixedFormWidth];
-    int length = 0;
-    if (negative) text[length++] = '-';
-    if (integerDigits == 0) text[length++] = '0';
-    std::memcpy(text + length, padded, static_cast<std::size_t>(integerDigits));
-    length += integerDigits;
-    text[length++] = '.';
-    std::memcpy(text + length, padded + integerDigits, static_cast<std::size_t>(places));
-    length += places;
+// The fifteen digits with the point after the first integerDigits of them,
+// right-justified in the fixed form's positions; digits the rounding did not
+// give (it ran out of significant ones) are zeros.
+void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, char* field) {
     std::memset(field, ' ', realFieldWidth);
-    std::memcpy(field + fixedFormWidth - length, text, static_cast<std::size_t>(length));
+    char* text = field + fixedFormWidth - significantDigits;
+    std::memcpy(text, digits.digits, significantDigits);
+    for (int i = digits.count; i < significantDigits; ++i) text[i] = '0';
+    // The integer digits move one to the left to make room for the point.
+    for (int i = 0; i < integerDigits; ++i) text[i - 1] = text[i];
+    text[integerDigits - 1] = '.';
+    char* start = text - 1;
+    if (integerDigits == 0) *--start = '0';
+    if (negative) *--start = '-';
 }
 
 void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
@@ -78,7 +74,7 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
     DecimalDigits fixed = roundDecimal(magnitude, RoundMode::placesAfterPoint, places, fixedFormWidth);
     if (fixed.exponent != exponent || std::memcmp(fixed.digits, "999999999999999", significantDigits) == 0)
         return false;
-    writeFixedForm(negative, fixed, exponent, places, field);
+    writeFixedForm(negative, fixed, exponent, field);
     return true;
 }
 
@@ -106,6 +102,12 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
     bool negative = std::signbit(value);
     double magnitude = std::fabs(value);
     if (writeUsualFixedForm(negative, magnitude, field)) return;
+    // Below 0.09 the decision digits stay below 0.0900000000000001 (or hold
+    // no digit), far from the fifteen nines that would carry them to 0.1;
+    // from 10^15 on they have 16 integer digits: the exponent form.
+    if (magnitude < 0.09 || magnitude >= 1e15)
+        return writeExponentForm(negative, roundDecimal(magnitude, RoundMode::significantDigits, significantDigits + 1),
+                                 field);
     DecimalDigits decision = roundDecimal(magnitude, RoundMode::placesAfterPoint, decisionPlaces, decisionDigitLimit);
     int exponent = decision.exponent;
     if (decision.count > significantDigits && std::memcmp(decision.digits, "999999999999999", significantDigits) == 0 &&
@@ -114,7 +116,7 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
     if (decision.count > 0 && exponent >= 0 && exponent <= significantDigits) {
         int places = significantDigits - exponent;
         DecimalDigits fixed = roundDecimal(magnitude, RoundMode::placesAfterPoint, places, fixedFormWidth);
-        return writeFixedForm(negative, fixed, exponent, places, field);
+        return writeFixedForm(negative, fixed, exponent, field);
     }
     writeExponentForm(negative, roundDecimal(magnitude, RoundMode::significantDigits, significantDigits + 1), field);
 }

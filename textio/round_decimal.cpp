@@ -93,10 +93,11 @@ Wide multiplyWide(std::uint64_t a, std::uint64_t b) {
     return true;
 }
 
+// The decimal digits of value > 0 (below 10^19): log10 2 ~ 1233 / 2^12 gives
+// the count for the bit length, at most one short.
 int digitCount(std::uint64_t value) {
-    int count = 1;
-    while (count < 20 && value >= powersOfTen[static_cast<std::size_t>(count)]) ++count;
-    return count;
+    int estimate = (std::bit_width(value) * 1233) >> 12;
+    return estimate + (value >= powersOfTen[static_cast<std::size_t>(estimate)]);
 }
 
 // The shortcut: the rounded digits are those of magnitude x 10^places rounded
@@ -241,6 +242,8 @@ DecimalDigits roundExpansion(const Expansion& exact, RoundMode mode, int count, 
 
 [[gnu::hot]] DecimalDigits roundDecimal(double magnitude, RoundMode mode, int count, int limit) {
     assert(magnitude > 0.0 && std::isfinite(magnitude));
-    if (DecimalDigits quick; roundInFixedPoint(magnitude, mode, count, limit, quick)) return quick;
-    return roundExpansion(exactExpansion(magnitude), mode, count, limit);
+    DecimalDigits result;
+    if (!roundInFixedPoint(magnitude, mode, count, limit, result))
+        result = roundExpansion(exactExpansion(magnitude), mode, count, limit);
+    return result;
 }
