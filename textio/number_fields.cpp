@@ -102,9 +102,9 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
     bool negative = std::signbit(value);
     double magnitude = std::fabs(value);
     if (writeUsualFixedForm(negative, magnitude, field)) return;
-    // Below 0.09 the decision digits stay below 0.0900000000000001 (or hold
-    // no digit), far from the fifteen nines that would carry them to 0.1;
-    // from 10^15 on they have 16 integer digits: the exponent form.
+    // Below 0.09 the decision digits are at most 0.09 (or none), far from the
+    // fifteen nines that would carry them to 0.1; from 10^15 on they have 16
+    // integer digits: the exponent form either way.
     if (magnitude < 0.09 || magnitude >= 1e15)
         return writeExponentForm(negative, roundDecimal(magnitude, RoundMode::significantDigits, significantDigits + 1),
                                  field);

@@ -149,9 +149,10 @@ int digitCount(std::uint64_t value) {
     return true;
 }
 
-// A double is an integer below 2^53 times 2^e, e from -1074 to 971; for e < 0
-// that is an integer below 2^53 x 5^-e over 10^-e, so its exact expansion has
-// at most 767 significant digits, and the standard library writes it whole.
+// A double is an integer below 2^53 times 2^e, e from -1074 to 971: for e >= 0
+// an integer of at most 309 digits, for e < 0 an integer below 2^53 x 5^-e
+// (at most 767 digits) over 10^-e. With 767 significant digits the standard
+// library writes the expansion whole, nothing rounded.
 constexpr int longestExpansion = 767;
 
 // One digit more than any rounding keeps, so the cut part's first digit is
