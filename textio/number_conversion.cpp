@@ -107,7 +107,6 @@ DoubleConversion convertDoubleText(const char* text, std::size_t length, bool va
 
     double magnitude;
     if ((wholeEnd - wholeStart) + afterPoint <= maximumExactDigits) {
-        // At most 19 digits: the integer read above is exact.
         if (mantissa == 0) return {ConversionStatus::success, 0.0};
         std::int64_t power = exponent - afterPoint;
         if (!valueWanted && power < surelyInRangeShort) return {ConversionStatus::success, 0.0};

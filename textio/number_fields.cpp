@@ -25,7 +25,7 @@ void placeLeft(const char* text, int length, char* field) {
 // The fifteen digits with the point after the first integerDigits of them,
 // right-justified in the fixed form's positions; digits the rounding did not
 // give (it ran out of significant ones) are zeros.
-void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, char* field) {
+[[gnu::hot]] void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, char* field) {
     std::memset(field, ' ', realFieldWidth);
     char* text = field + fixedFormWidth - significantDigits;
     std::memcpy(text, digits.digits, significantDigits);
@@ -38,7 +38,7 @@ void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigit
     if (negative) *--start = '-';
 }
 
-void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
+[[gnu::hot]] void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
     char text[realFieldWidth];
     int length = 0;
     if (negative) text[length++] = '-';

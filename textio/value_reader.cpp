@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The value scanner shared by console requests and in-memory parses, and the
-// delivery of a token to its target.
+// Reading free-format values: one scanner serves console requests and
+// in-memory parses alike, cutting the next token out of the record and
+// delivering it to the request's target.
 #include "textio/value_reader.h"
 
 #include "channels/channel_table.h"
