@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // parseInt32Text, parseDoubleText and logicalWordValue. The double conversion
-// checks the grammar itself, keeps at most 27 significant digits and hands
-// them, with their decimal exponent, to std::from_chars as a short normalised
-// text: from_chars rounds correctly (ties to even) whatever the locale and the
-// rounding mode. Small cases take one exact floating-point operation instead.
+// takes the number's parts as the grammar reads them, keeps at most 27
+// significant digits and hands them, with their decimal exponent, to
+// std::from_chars as a short normalised text: from_chars rounds correctly
+// (ties to even) whatever the locale and the rounding mode. Small cases take
+// one exact floating-point operation instead.
 #include "textio/number_conversion.h"
+
+#include "textio/number_grammar.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,17 +15,6 @@
 #include <system_error>
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isSign(char c) { return c == '+' || c == '-'; }
-
-bool isExponentLetter(char c) {
-    switch (c) {
-    case 'E': case 'e': case 'D': case 'd': case 'Q': case 'q': return true;
-    default: return false;
-    }
-}
 
 constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -100,48 +92,21 @@ constexpr std::int64_t surelyInRangeLong = 281;
 // parseDoubleText, or with valueWanted false checkDoubleText: then the value
 // is left 0 wherever the power shows it cannot overflow.
 DoubleConversion convertDoubleText(const char* text, std::size_t length, bool valueWanted) {
-    const char* p = text;
-    const char* const end = text + length;
-    bool negative = false;
-    if (p < end && isSign(*p)) negative = *p++ == '-';
-
-    // Mantissa: digits, at most one period among them. The digits are read
-    // as an integer on the way, which is exact while there are at most 19.
+    // Read as an integer, the digits are exact while there are at most 19.
     std::uint64_t mantissa = 0;
-    const char* const wholeStart = p;
-    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    const char* const wholeEnd = p;
-    const char* fractionStart = p;
-    if (p < end && *p == '.') fractionStart = ++p;
-    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    const char* const fractionEnd = p;
-
-    // Exponent: a letter (consumed) or a sign (kept as the exponent's sign).
+    const WrittenNumber number = readWrittenNumber(
+        text, text + length, [&mantissa](char digit) { mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0'); });
+    if (number.end != text + length) return {ConversionStatus::badCharacter, 0.0};
+    const char *const wholeStart = number.wholeStart, *const wholeEnd = number.wholeEnd;
+    const char *const fractionStart = number.fractionStart, *const fractionEnd = number.fractionEnd;
     std::int64_t exponent = 0;
-    bool exponentNegative = false;
-    if (p < end) {
-        if (isExponentLetter(*p))
-            ++p;
-        else if (!isSign(*p))
-            return {ConversionStatus::badCharacter, 0.0};
-        bool signSeen = p < end && isSign(*p);
-        if (signSeen) exponentNegative = *p++ == '-';
-        for (; p < end && isDigit(*p); ++p)
-            exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
-        // One sign may also stand after leading zeros.
-        if (p < end && isSign(*p) && !signSeen && exponent == 0) {
-            exponentNegative = *p++ == '-';
-            for (; p < end && isDigit(*p); ++p)
-                exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
-        }
-        if (p < end) return {ConversionStatus::badCharacter, 0.0};
-    }
-    if (exponentNegative) exponent = -exponent;
+    for (const char* p = number.exponentStart; p < number.exponentEnd; ++p)
+        exponent = exponent < exponentCap / 10 ? exponent * 10 + (*p - '0') : exponentCap;
+    if (number.exponentNegative) exponent = -exponent;
     const std::int64_t afterPoint = fractionEnd - fractionStart;
 
     double magnitude;
     if ((wholeEnd - wholeStart) + afterPoint <= maximumExactDigits) {
-        // At most 19 digits: the integer read above is exact.
         if (mantissa == 0) return {ConversionStatus::success, 0.0};
         std::int64_t power = exponent - afterPoint;
         if (!valueWanted && power < surelyInRangeShort) return {ConversionStatus::success, 0.0};
@@ -183,7 +148,7 @@ DoubleConversion convertDoubleText(const char* text, std::size_t length, bool va
         if (!valueWanted && power < surelyInRangeLong) return {ConversionStatus::success, 0.0};
         if (!nearestDouble(digits, kept, power, power, magnitude)) return {ConversionStatus::outOfRange, 0.0};
     }
-    return {ConversionStatus::success, negative ? -magnitude : magnitude};
+    return {ConversionStatus::success, number.negative ? -magnitude : magnitude};
 }
 
 }  // namespace

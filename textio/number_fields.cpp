@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// formatIntegerField and formatRealField.
+// formatIntegerField and formatRealField: the choice of the real field's form
+// and its layout; the digits come from roundDecimal.
 #include "textio/number_fields.h"
 
 #include "textio/round_decimal.h"
@@ -15,32 +16,29 @@ constexpr int fixedFormWidth = 19;
 constexpr int decisionPlaces = 17;
 constexpr int decisionDigitLimit = 24;
 
-// Puts text (length characters) into the field after `lead` blanks, blanks after.
+// NaN and the infinities: left-aligned behind one blank.
 void placeLeft(const char* text, int length, char* field) {
     std::memset(field, ' ', realFieldWidth);
     std::memcpy(field + 1, text, static_cast<std::size_t>(length));
 }
 
-void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, int places, char* field) {
-    // digits holds integerDigits + places digits; missing ones are zeros.
-    char padded[fixedFormWidth];
-    int kept = std::min(digits.count, integerDigits + places);
-    std::memcpy(padded, digits.digits, static_cast<std::size_t>(kept));
-    std::memset(padded + kept, '0', static_cast<std::size_t>(integerDigits + places - kept));
-    char text[fixedFormWidth];
-    int length = 0;
-    if (negative) text[length++] = '-';
-    if (integerDigits == 0) text[length++] = '0';
-    std::memcpy(text + length, padded, static_cast<std::size_t>(integerDigits));
-    length += integerDigits;
-    text[length++] = '.';
-    std::memcpy(text + length, padded + integerDigits, static_cast<std::size_t>(places));
-    length += places;
+// The fifteen digits with the point after the first integerDigits of them,
+// right-justified in the fixed form's positions; digits the rounding did not
+// give (it ran out of significant ones) are zeros.
+[[gnu::hot]] void writeFixedForm(bool negative, const DecimalDigits& digits, int integerDigits, char* field) {
     std::memset(field, ' ', realFieldWidth);
-    std::memcpy(field + fixedFormWidth - length, text, static_cast<std::size_t>(length));
+    char* text = field + fixedFormWidth - significantDigits;
+    std::memcpy(text, digits.digits, significantDigits);
+    for (int i = digits.count; i < significantDigits; ++i) text[i] = '0';
+    // The integer digits move one to the left to make room for the point.
+    for (int i = 0; i < integerDigits; ++i) text[i - 1] = text[i];
+    text[integerDigits - 1] = '.';
+    char* start = text - 1;
+    if (integerDigits == 0) *--start = '0';
+    if (negative) *--start = '-';
 }
 
-void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
+[[gnu::hot]] void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
     char text[realFieldWidth];
     int length = 0;
     if (negative) text[length++] = '-';
@@ -59,28 +57,24 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
     std::memcpy(field + realFieldWidth - length, text, static_cast<std::size_t>(length));
 }
 
-// The fixed form the quick way, for 0.1 <= magnitude < 10^15: the rounding
-// to 15 significant digits, done exactly in fixed point, decides the form
-// by itself unless it gives 999999999999999 or more (then the rounding at 17
-// places may carry into a new digit). False: take the exact digits.
-[[gnu::hot]] bool writeQuickFixedForm(bool negative, double magnitude, char* field) {
+// The fixed form without the decision digits, for 0.1 <= magnitude < 10^15
+// with E integer digits (E from 0 to 15): the rounding at 15 - E places gives
+// the fixed form's digits, and unless it carries into a new digit or gives
+// fifteen nines, the decision agrees. The decision digits (17 places) lie
+// within half a unit of their 17th place of the magnitude, so a carry of
+// theirs into a new digit, or fifteen nines and a 16th digit of 5 or more,
+// needs a magnitude that the 15-digit rounding takes to fifteen nines or
+// beyond. False: decide by the decision digits.
+[[gnu::hot]] bool writeUsualFixedForm(bool negative, double magnitude, char* field) {
     if (!(magnitude >= 0.1 && magnitude < 1e15)) return false;
-    // The decimal exponent: the integer part's digit count.
+    // Powers of ten up to 10^15 are exact doubles: the count is exact.
     int exponent = 0;
     for (double power = 1.0; power <= magnitude; power *= 10.0) ++exponent;
     int places = significantDigits - exponent;
-    std::uint64_t rounded;
-    if (!roundScaled(magnitude, places, rounded) || rounded >= 999999999999999u) return false;
-    // 10^14 <= rounded: fifteen digits, which end where the fixed form ends;
-    // the integer digits then move one to the left to make room for the point.
-    std::memset(field, ' ', realFieldWidth);
-    char* digits = field + fixedFormWidth - significantDigits;
-    writeDigits(rounded, digits, significantDigits);
-    for (int i = 0; i < exponent; ++i) digits[i - 1] = digits[i];
-    digits[exponent - 1] = '.';
-    char* start = digits - 1;  // where the text starts
-    if (exponent == 0) *--start = '0';
-    if (negative) *--start = '-';
+    DecimalDigits fixed = roundDecimal(magnitude, RoundMode::placesAfterPoint, places, fixedFormWidth);
+    if (fixed.exponent != exponent || std::memcmp(fixed.digits, "999999999999999", significantDigits) == 0)
+        return false;
+    writeFixedForm(negative, fixed, exponent, field);
     return true;
 }
 
@@ -106,19 +100,23 @@ void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) 
         return;
     }
     bool negative = std::signbit(value);
-    if (writeQuickFixedForm(negative, std::fabs(value), field)) return;
-    // Every rounding below starts from the same exact digits.
-    DecimalDigits exact = exactDigits(std::fabs(value), DecimalDigits::maximumCount);
-
-    DecimalDigits decision = roundDigits(exact, RoundMode::placesAfterPoint, decisionPlaces, decisionDigitLimit);
+    double magnitude = std::fabs(value);
+    if (writeUsualFixedForm(negative, magnitude, field)) return;
+    // Below 0.09 the decision digits are at most 0.09 (or none), far from the
+    // fifteen nines that would carry them to 0.1; from 10^15 on they have 16
+    // integer digits: the exponent form either way.
+    if (magnitude < 0.09 || magnitude >= 1e15)
+        return writeExponentForm(negative, roundDecimal(magnitude, RoundMode::significantDigits, significantDigits + 1),
+                                 field);
+    DecimalDigits decision = roundDecimal(magnitude, RoundMode::placesAfterPoint, decisionPlaces, decisionDigitLimit);
     int exponent = decision.exponent;
     if (decision.count > significantDigits && std::memcmp(decision.digits, "999999999999999", significantDigits) == 0 &&
         decision.digits[significantDigits] >= '5')
         exponent += 1;  // the 15-digit rounding carries into a new digit
     if (decision.count > 0 && exponent >= 0 && exponent <= significantDigits) {
         int places = significantDigits - exponent;
-        DecimalDigits fixed = roundDigits(exact, RoundMode::placesAfterPoint, places, fixedFormWidth);
-        return writeFixedForm(negative, fixed, exponent, places, field);
+        DecimalDigits fixed = roundDecimal(magnitude, RoundMode::placesAfterPoint, places, fixedFormWidth);
+        return writeFixedForm(negative, fixed, exponent, field);
     }
-    writeExponentForm(negative, roundDigits(exact, RoundMode::significantDigits, significantDigits + 1), field);
+    writeExponentForm(negative, roundDecimal(magnitude, RoundMode::significantDigits, significantDigits + 1), field);
 }

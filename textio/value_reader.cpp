@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The value scanner shared by console requests and in-memory parses, and the
-// delivery of a token to its target.
+// Reading free-format values: one scanner serves console requests and
+// in-memory parses alike, cutting the next token out of the record and
+// delivering it to the request's target.
 #include "textio/value_reader.h"
 
 #include "channels/channel_failure.h"
@@ -8,6 +9,7 @@
 #include "channels/line_input.h"
 #include "runtime/reports.h"
 #include "textio/number_conversion.h"
+#include "textio/number_grammar.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,13 +30,6 @@ struct Token {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isLogicalLetter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isExponentLetter(char c) {
-    switch (c) {
-    case 'E': case 'e': case 'D': case 'd': case 'Q': case 'q': return true;
-    default: return false;
-    }
-}
 // Characters that end a number or a logical word without being part of it.
 bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/' || c == ')'; }
 
@@ -250,7 +245,7 @@ private:
                 if (!allowRepeat) fail(diagnostic::syntaxError);
                 break;
             }
-            if (isDigit(d) || d == '+' || d == '-') continue;
+            if (isDigit(d) || isSign(d)) continue;
             if (d == '.' && !period) {
                 period = true;
                 continue;
@@ -266,26 +261,17 @@ private:
     }
 
     // After the first number of a pair: blanks, a comma, then directly a
-    // second number of the form [sign] digit {digit} [. {digit}] [letter {digit}]
-    // and the closing parenthesis.
+    // second number, which must open with a digit after its sign and carry
+    // no sign in its exponent, and the closing parenthesis.
     void closePair() {
         std::size_t i = cursor_;
         while (i < end_ && (record_[i] == ' ' || record_[i] == '\t')) ++i;
         if (i >= end_ || record_[i] != ',') fail(diagnostic::syntaxError);
-        ++i;
-        if (i < end_ && (record_[i] == '+' || record_[i] == '-')) ++i;
-        if (i >= end_ || !isDigit(record_[i])) fail(diagnostic::syntaxError);
-        while (i < end_ && isDigit(record_[i])) ++i;
-        if (i < end_ && record_[i] == '.') {
-            ++i;
-            while (i < end_ && isDigit(record_[i])) ++i;
-        }
-        if (i < end_ && isExponentLetter(record_[i])) {
-            ++i;
-            while (i < end_ && isDigit(record_[i])) ++i;
-        }
-        if (i >= end_ || record_[i] != ')') fail(diagnostic::syntaxError);
-        cursor_ = i + 1;
+        WrittenNumber second = readWrittenNumber(record_ + i + 1, record_ + end_);
+        if (second.wholeStart == second.wholeEnd || second.exponentSigned || second.end == record_ + end_ ||
+            *second.end != ')')
+            fail(diagnostic::syntaxError);
+        cursor_ = static_cast<std::size_t>(second.end - record_) + 1;
         pairOpen_ = false;
     }
 

@@ -173,6 +173,16 @@ TEST(RealField, DecisionBoundariesMatchExactDigits) {
     }
 }
 
+TEST(RealField, ShortExactExpansionsMatchExactDigits) {
+    // Expansions that end within a few digits past the 25th, or whose digits
+    // there are all zeros: the digits past the cut tell nothing about a carry.
+    for (int power : {50, 60, 70, 75, 80, 100, 200, 900, -20, -30, -50, -60, -64})
+        for (double multiple : {1.0, 3.0, 5.0, 7.0, 9.0, 4503599627370495.0})
+            expectNeighbourhoodLikeReference(std::ldexp(multiple, power), 1);
+    for (double value : {1e22, 1e21, 5e21, 123456789012345678e5, 9007199254740993e8})
+        expectNeighbourhoodLikeReference(value, 1);
+}
+
 TEST(RealField, SubnormalsMatchExactDigits) {
     std::mt19937_64 random(11);
     for (int i = 0; i < 5000; ++i) expectLikeReference(std::bit_cast<double>(random() & ((1ull << 52) - 1)) + 0.0);

@@ -65,6 +65,7 @@ TEST(TextParse, SeparatorsNullsRepeatsAndSlash) {
         {"T Temp F Flux .TRUE. .f", 6, "-1 -1 0 0 -1 0"},
         {"(1.5,2.5) 7", 2, "1.5 7"},
         {"(1.5 ,-2E) 7", 2, "1.5 7"},
+        {"(1.5,+2.) (3,4d05) (5,6.e)", 3, "1.5 3 5"},
         {"1.0+2 2D3", 2, "100 2000"},
         {"1,5 7", 3, "1 5 7"},
     };
@@ -103,6 +104,9 @@ TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
         {"value", syntax, 59},      {"  #", syntax, 59},        {"(T,1)", syntax, 59},
         {"'12'", conversion, 64},   {"1E999", conversion, 64},  {"99999999999*5", conversion, 64},
         {"3*'a'", conversion, 64},  {"1+2+3", conversion, 64},
+        // The second number of a pair: a digit first, no sign in its exponent.
+        {"(1.5,.5)", syntax, 59},   {"(1.5,+)", syntax, 59},    {"(1.5,2E+3)", syntax, 59},
+        {"(1.5,2+3)", syntax, 59},  {"(1.5,2E0-3)", syntax, 59}, {"(1.5,2.5.1)", syntax, 59},
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] { parseLine(c.line, 3); });
