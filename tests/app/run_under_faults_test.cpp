@@ -6,10 +6,8 @@
 // end with the exact report and status for the failing channel, and leave
 // each file a run of whole records that begins the complete run's file. The
 // same for memory: memory runs out at each allocation of the run in turn.
-#include "binning/binning_run.h"
+#include "app/entry.h"
 #include "platform/platform.h"
-#include "runtime/diagnostic_code.h"
-#include "runtime/reports.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/failing_allocation.h"
@@ -72,14 +70,11 @@ protected:
         outcome.result = runWithTypedLines(
             [&] {
                 std::filesystem::current_path(directory);
+                // Started up first, so that what prepare plans counts
+                // from the run itself; the entry's own start-up then does nothing.
                 startUp();
                 prepare();
-                // As the program's entry does.
-                try {
-                    run();
-                } catch (const std::bad_alloc&) {
-                    issueDiagnostic(diagnostic::outOfMemory, {});
-                }
+                runProgram();
             },
             answers);
         outcome.histogram = readWholeFile(pathIn(directory, "h.txt"));
