@@ -159,7 +159,9 @@ TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
 // the record still reaches the file whole, and nothing after it is written.
 void eventWhileWriting() {
     signalSelf(SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time enough for an ending that does not wait
+    // The handler has reported and waits: an ending that did not wait would
+    // end the process here, with the record cut short.
+    waitFor([] { return standardErrorWritten() && otherThreadsAsleep(); });
 }
 
 TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
