@@ -106,12 +106,23 @@ TEST(ReportMathError, ThreeLinesAndStatus3) {
     EXPECT_EQ(result.status, 3);
 }
 
-TEST(ReportSystemError, UnknownNumberGetsAPlaceholderText) {
+TEST(ReportSystemError, TheSystemsOwnText) {
+    ONLY_ON_POSIX("the text is the C library's, which the test reads on its own");
     ChildResult result = runInChild([] {
         reportSystemError(EIO);
         endChild(0);
     });
-    EXPECT_EQ(result.err, systemLine(EIO));
+    EXPECT_EQ(result.err, std::string("ffio: ") + std::strerror(EIO) + "\r\r\n");
+}
+
+TEST(ReportSystemError, ANumberWithoutSystemTextGetsAPlaceholder) {
+    ONLY_ON_WINDOWS("the C library has a text for every number");
+    // Numbers with the customer bit set are never the system's own.
+    ChildResult result = runInChild([] {
+        reportSystemError(0x20000001);
+        endChild(0);
+    });
+    EXPECT_EQ(result.err, "ffio: FormatMessage failed for sysmem message number 536870913\r\r\n");
 }
 
 }  // namespace

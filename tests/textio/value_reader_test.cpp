@@ -5,6 +5,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/system.h"
+#include "tests/support/test_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,8 @@ TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
 TEST(TextParse, RandomBytesEndInAValueTheEndOrAReport) {
     // Every outcome is a delivered value, the end of the record, or a report
     // with status 59 or 64; nothing crashes or reads outside the line.
-    std::mt19937_64 random(17);
+    const std::uint64_t seed = TALVO_TEST_SEED(17);
+    std::mt19937_64 random(seed);
     const char alphabet[] = "0123456789+-.,/*()'\" \tTFEDQxz#\r";
     for (int i = 0; i < 300; ++i) {
         std::string line(random() % 60, ' ');
