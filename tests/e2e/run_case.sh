@@ -5,8 +5,8 @@
 #   usage: run_case.sh TALVO CASE_DIR [PLATFORM]
 # PLATFORM is posix (the default) or windows: then TALVO is talvo.exe, run
 # under Wine ($WINE, by default the loader that the wine64 package installs).
-# On posix, TALVO_EMULATOR (a command such as qemu-i386-static) runs talvo
-# when it is set.
+# Where the build's programs run under an emulator, TALVO is the wrapper the
+# build makes, and TALVO_EMULATOR names the emulator (a case may allow for it).
 #
 # A case is a folder:
 #   answers          what the user types (standard input); absent: no input
@@ -30,6 +30,8 @@
 #   expected/absent  names (one a line) that must not exist afterwards
 #   expected.PLATFORM/  the same names, where that platform legitimately
 #                    differs; each file there replaces its namesake
+#   timeout          optional: the seconds CTest allows the case, for one
+#                    that takes seconds (the default bound is 30)
 # In expected files, @DIR@ stands for the scratch directory (in either form).
 # Exits 0 when the case passes, 1 when it fails, 77 when it does not apply.
 set -u
@@ -52,17 +54,6 @@ finish() {
 }
 trap finish EXIT
 chmod 755 "$scratch"
-
-if [ "$platform" = posix ] && [ -n "${TALVO_EMULATOR:-}" ]; then
-    # A build whose programs run under an emulator: talvo is run through it,
-    # from a copy that an ordinary user can read too (the build may lie in
-    # a folder closed to others).
-    chmod 755 "$tools"
-    cp "$talvo" "$tools/talvo.bin"
-    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$TALVO_EMULATOR" "$tools/talvo.bin" >"$tools/talvo"
-    chmod 755 "$tools/talvo"
-    talvo="$tools/talvo"
-fi
 
 if [ "$platform" = windows ]; then
     # Cases may run the build's other programs: "$WINE" "$BUILD_DIR/x.exe".
