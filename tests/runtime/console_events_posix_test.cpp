@@ -10,6 +10,7 @@
 #include "channels/open_channel.h"
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/system.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
@@ -46,15 +47,11 @@ TEST(ConsoleEvents, ReportAndEndByTheSignal) {
                 readValue(5, realTarget(answer));
             },
             c.signal);
-        EXPECT_EQ(result.err, std::string("ffio: error (200): program aborting due to ") + c.name + " event\r\r\n");
+        EXPECT_EQ(result.err, eventReport(c.name));
         // Ended by the signal itself, as a shell expects; no core file.
         EXPECT_EQ(result.signal, c.signal) << c.name;
         EXPECT_FALSE(result.coreDumped) << c.name;
     }
-}
-
-std::string eventReport(const char* name) {
-    return std::string("ffio: error (200): program aborting due to ") + name + " event\r\r\n";
 }
 
 TEST(ConsoleEvents, AnEarlySignalWaitsForItsHandler) {

@@ -6,6 +6,7 @@
 #include "channels/channel.h"
 #include "runtime/message_catalog.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/system.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST(ReportChannelFailure, SystemLineComesFirst) {
         channel.lastSystemError = ENOENT;
         reportChannelFailure(ChannelDisposal::discard, diagnostic::fileNotFound, channel);
     });
-    EXPECT_EQ(result.err, systemLine(ENOENT) + "ffio: severe (29): file not found, unit 21, file /w/h.txt\r\r\n");
+    EXPECT_EQ(result.err, systemLine(ENOENT) + reportLine(29, "file not found", 21, "/w/h.txt"));
     EXPECT_EQ(result.status, 29);
 }
 
@@ -97,7 +98,7 @@ TEST(ReportChannelFailure, ChannelWithoutNameIsUnknown) {
         channel.number = 16;
         reportChannelFailure(ChannelDisposal::release, diagnostic::writeError, channel);
     });
-    EXPECT_EQ(result.err, "ffio: severe (38): error during write, unit 16, file \"Unknown\"\r\r\n");
+    EXPECT_EQ(result.err, reportLine(38, "error during write", 16, "\"Unknown\""));
 }
 
 TEST(ReportMathError, ThreeLinesAndStatus3) {
