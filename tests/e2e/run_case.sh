@@ -57,9 +57,9 @@ chmod 755 "$scratch"
 
 if [ "$platform" = windows ]; then
     # Cases may run the build's other programs: "$WINE" "$BUILD_DIR/x.exe".
-    WINE=${WINE:-$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)}
+    . "$(dirname "$(realpath "$0")")/../windows/wine.sh"
     BUILD_DIR=$(dirname "$talvo")
-    export WINE BUILD_DIR
+    export BUILD_DIR
     wine_environment=()
     if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
         # Wine keeps a file's read-only attribute as its permission bits,
@@ -70,11 +70,11 @@ if [ "$platform" = windows ]; then
         talvo="$tools/talvo.exe"
         mkdir -p "$tools/wine/prefix" "$tools/wine/tmp"
         chown -R 65534:65534 "$tools/wine"
-        wine_environment=(env HOME="$tools/wine" WINEPREFIX="$tools/wine/prefix" TMPDIR="$tools/wine/tmp")
+        read -r -a user_wine <<<"$(wine_environment "$tools/wine")"
+        wine_environment=(env "${user_wine[@]}")
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups "${wine_environment[@]}")
         "${as_user[@]}" "$WINE" wineboot -i >/dev/null 2>&1
-        wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
-        stop_user_wine() { "${as_user[@]}" "$wineserver" -k 2>/dev/null; "${as_user[@]}" "$wineserver" -w 2>/dev/null; }
+        stop_user_wine() { wine_stop "${as_user[@]}"; }
     fi
     # Wine cannot cut a standard output that a Linux shell opened on a file,
     # so talvo.exe writes its standard output into a pipe here.
