@@ -21,7 +21,7 @@ fi
 
 bash "$here/make-data.sh" >"$out/temperature.txt" || { echo "make-data.sh failed"; exit 1; }
 status=0
-(cd "$out" && ${TALVO_EMULATOR:-} "$talvo" <"$here/answers.txt" >/dev/null) || status=$?
+(cd "$out" && "$talvo" <"$here/answers.txt" >/dev/null) || status=$?
 [ "$status" = 0 ] || { echo "talvo ended with status $status"; exit 1; }
 
 if [ $check = yes ]; then

@@ -6,13 +6,12 @@
 // end with the exact report and status for the failing channel, and leave
 // each file a run of whole records that begins the complete run's file. The
 // same for memory: memory runs out at each allocation of the run in turn.
-#include "binning/binning_run.h"
+#include "app/entry.h"
 #include "platform/platform.h"
-#include "runtime/diagnostic_code.h"
-#include "runtime/reports.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/failing_allocation.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
 
@@ -72,14 +71,11 @@ protected:
         outcome.result = runWithTypedLines(
             [&] {
                 std::filesystem::current_path(directory);
+                // Started up first, so that what prepare plans counts
+                // from the run itself; the entry's own start-up then does nothing.
                 startUp();
                 prepare();
-                // As the program's entry does.
-                try {
-                    run();
-                } catch (const std::bad_alloc&) {
-                    issueDiagnostic(diagnostic::outOfMemory, {});
-                }
+                runProgram();
             },
             answers);
         outcome.histogram = readWholeFile(pathIn(directory, "h.txt"));
@@ -149,11 +145,11 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
             std::string report;
             if (kind.message == 28) {
                 // Closing has released the name already.
-                report = "ffio: severe (28): CLOSE error, unit " + std::to_string(unit) + ", file \"Unknown\"\r\r\n";
+                report = reportLine(28, "CLOSE error", unit, "\"Unknown\"");
             } else {
-                report = systemLine(kind.error) + "ffio: severe (" +
-                         std::to_string(kind.message) + "): error during " + (kind.message == 39 ? "read" : "write") +
-                         ", unit " + std::to_string(unit) + ", file " + nameOf(unit) + "\r\r\n";
+                report = systemLine(kind.error) + reportLine(kind.message,
+                                                             kind.message == 39 ? "error during read" : "error during write",
+                                                             unit, nameOf(unit));
             }
             EXPECT_EQ(faulty.result.err, report) << what;
             EXPECT_EQ(faulty.result.status, kind.message) << what;
@@ -201,7 +197,7 @@ TEST_F(RunUnderFaults, MemoryRunningOutAtEachAllocationIs41) {
         if (faulty.result.err.empty()) {
             EXPECT_EQ(faulty.result.out, missingFile) << what;
         } else {
-            EXPECT_EQ(faulty.result.err, "ffio: severe (41): insufficient virtual memory\r\r\n") << what;
+            EXPECT_EQ(faulty.result.err, outOfMemoryReport()) << what;
             expectWholeRecordsOf(faulty.result.out, complete.result.out, what + ": standard output");
         }
         expectWholeRecordsOf(faulty.histogram, complete.histogram, what + ": histogram");

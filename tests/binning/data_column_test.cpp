@@ -6,6 +6,7 @@
 #include "channels/channel_table.h"
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 
 #include <gtest/gtest.h>
@@ -123,8 +124,7 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
             readDataColumn(*run);
             endChild(0);
         });
-        EXPECT_EQ(result.err, "ffio: severe (" + std::to_string(c.number) + "): " + c.text +
-                                  ", unit -5, file Internal List-Directed Read\r\r\n")
+        EXPECT_EQ(result.err, reportLine(c.number, c.text, -5, "Internal List-Directed Read"))
             << c.content;
         EXPECT_EQ(result.status, c.number) << c.content;
     }

@@ -6,6 +6,7 @@
 
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
 #include "textio/record_writer.h"
@@ -76,7 +77,7 @@ TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {
         platform::injectFault(platform::FaultOperation::close, 1, EIO);
         closeAllChannels();
     });
-    EXPECT_EQ(result.err, "ffio: severe (28): CLOSE error, unit 16, file \"Unknown\"\r\r\n");
+    EXPECT_EQ(result.err, reportLine(28, "CLOSE error", 16, "\"Unknown\""));
     EXPECT_EQ(result.status, 28);
 }
 
@@ -96,7 +97,7 @@ TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
                     for (std::int32_t channel : {6, 16, 21}) writeItems(channel, {integerItem(i)});
             },
             SIGTERM, round * 500);
-        EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n") << round;
+        EXPECT_EQ(result.err, eventReport("unknown")) << round;
         EXPECT_EQ(result.signal, SIGTERM) << round;
         for (const std::string& file :
              {result.out, readWholeFile(pathIn(directory, "talvo.log")), readWholeFile(pathIn(directory, "h.txt"))}) {
@@ -115,7 +116,7 @@ TEST_F(ChannelTable, BusyChannelIs40) {
         channelFor(21, true);
         channelFor(21, true);
     });
-    EXPECT_EQ(result.err, "ffio: severe (40): recursive I/O operation, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, reportLine(40, "recursive I/O operation", 21, path));
     EXPECT_EQ(result.status, 40);
 }
 

@@ -6,6 +6,7 @@
 #include "channels/channel_table.h"
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
 
@@ -110,7 +111,7 @@ TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
         readLine(15, field, sizeof field, true);
         endChild(0);
     });
-    EXPECT_EQ(result.err, "ffio: severe (22): input record too long, unit 15, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, reportLine(22, "input record too long", 15, path));
     EXPECT_EQ(result.status, 22);
 }
 
@@ -122,7 +123,7 @@ TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
         char field[1024];
         readLine(15, field, sizeof field, true);
     });
-    EXPECT_EQ(result.err, systemLine(EIO) + "ffio: severe (39): error during read, unit 15, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, systemLine(EIO) + reportLine(39, "error during read", 15, path));
     EXPECT_EQ(result.status, 39);
 }
 
@@ -133,7 +134,7 @@ TEST_F(LineInput, EndOfFileWithoutBranchIs24) {
         char field[1024];
         readLine(15, field, sizeof field, false);
     });
-    EXPECT_EQ(result.err, "ffio: severe (24): end-of-file during read, unit 15, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, reportLine(24, "end-of-file during read", 15, path));
     EXPECT_EQ(result.status, 24);
 }
 

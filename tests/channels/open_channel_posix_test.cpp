@@ -5,6 +5,7 @@
 
 #include "channels/channel_table.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
 
@@ -74,7 +75,7 @@ TEST_F(OpenChannelPosix, TooManyOpenFilesIs30) {
         fewFiles();
         openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
     });
-    EXPECT_EQ(report.err, systemLine(EMFILE) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(report.err, systemLine(EMFILE) + reportLine(30, "open failure", 21, path));
     EXPECT_EQ(report.status, 30);
 }
 

@@ -6,6 +6,7 @@
 
 #include "channels/channel_table.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
 #include "textio/record_writer.h"
@@ -79,22 +80,22 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
         int status;
         bool openLogFirst = false;
     } cases[] = {
-        {missing, systemLineForOpen(missing) + "ffio: severe (29): file not found, unit 21, file " + missing + "\r\r\n", 29},
-        {directory, systemLineForOpen(directory) + "ffio: severe (9): permission to access file denied, unit 21, file " +
-                        directory + "\r\r\n",
+        {missing, systemLineForOpen(missing) + reportLine(29, "file not found", 21, missing), 29},
+        {directory, systemLineForOpen(directory) + reportLine(9, "permission to access file denied", 21,
+                        directory),
          9},
-        {"   ", systemLineForOpen("") + "ffio: severe (29): file not found, unit 21, file \r\r\n", 29},
-        {"prn.txt", "ffio: severe (42): no such device, unit 21, file prn\r\r\n", 42},
-        {"Aux.txt", "ffio: severe (42): no such device, unit 21, file COM1\r\r\n", 42},
+        {"   ", systemLineForOpen("") + reportLine(29, "file not found", 21, ""), 29},
+        {"prn.txt", reportLine(42, "no such device", 21, "prn"), 42},
+        {"Aux.txt", reportLine(42, "no such device", 21, "COM1"), 42},
         {std::string(256, 'n'),
-         systemLineForOpen(std::string(256, 'n')) + "ffio: severe (" + std::to_string(nameTooLong) + "): " +
-             (testsOnWindows ? "file not found" : "file name specification error") + ", unit 21, file " +
-             std::string(256, 'n') + "\r\r\n",
+         systemLineForOpen(std::string(256, 'n')) +
+             reportLine(nameTooLong, testsOnWindows ? "file not found" : "file name specification error", 21,
+                        std::string(256, 'n')),
          nameTooLong},
         // The log's file again: the program sees it is open already; on
         // Windows the system's sharing refuses it first (32, a sharing
         // violation), and its reason comes first.
-        {log, (testsOnWindows ? systemLine(32) : "") + "ffio: severe (30): open failure, unit 21, file " + log + "\r\r\n",
+        {log, (testsOnWindows ? systemLine(32) : "") + reportLine(30, "open failure", 21, log),
          30, true},
     };
     for (const Case& c : cases) {
@@ -182,7 +183,7 @@ TEST_F(OpenChannel, TheObjectOfAStandardStreamIsRefusedWith30) {
     }
     // Without a branch: the report, and no system line.
     ChildResult result = runInChild([&] { open(21, "/proc/self/fd/1", OpenMode::openOrCreate, false); });
-    EXPECT_EQ(result.err, "ffio: severe (30): open failure, unit 21, file /proc/self/fd/1\r\r\n");
+    EXPECT_EQ(result.err, reportLine(30, "open failure", 21, "/proc/self/fd/1"));
     EXPECT_EQ(result.status, 30);
 }
 
@@ -192,7 +193,7 @@ TEST_F(OpenChannel, AHandleTheSystemCannotDescribeIsAFailedOpen) {
         platform::injectFault(platform::FaultOperation::describe, 1, EIO);
         open(21, path, OpenMode::openOrCreate, false);
     });
-    EXPECT_EQ(result.err, systemLine(EIO) + "ffio: severe (30): open failure, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, systemLine(EIO) + reportLine(30, "open failure", 21, path));
     EXPECT_EQ(result.status, 30);
     ChildResult branch = runInChild([&] {
         platform::injectFault(platform::FaultOperation::describe, 1, EIO);
@@ -212,7 +213,7 @@ TEST_F(OpenChannel, ConsoleWithoutStandardStreamOrTerminalFails) {
             endChild(0);
         },
         "", true);
-    EXPECT_EQ(result.err, systemLine(ENXIO) + "ffio: severe (42): no such device, unit 5, file CONIN$\r\r\n");
+    EXPECT_EQ(result.err, systemLine(ENXIO) + reportLine(42, "no such device", 5, "CONIN$"));
     EXPECT_EQ(result.status, 42);
 }
 

@@ -5,8 +5,8 @@
 #   usage: run_case.sh TALVO CASE_DIR [PLATFORM]
 # PLATFORM is posix (the default) or windows: then TALVO is talvo.exe, run
 # under Wine ($WINE, by default the loader that the wine64 package installs).
-# On posix, TALVO_EMULATOR (a command such as qemu-i386-static) runs talvo
-# when it is set.
+# Where the build's programs run under an emulator, TALVO is the wrapper the
+# build makes, and TALVO_EMULATOR names the emulator (a case may allow for it).
 #
 # A case is a folder:
 #   answers          what the user types (standard input); absent: no input
@@ -30,6 +30,8 @@
 #   expected/absent  names (one a line) that must not exist afterwards
 #   expected.PLATFORM/  the same names, where that platform legitimately
 #                    differs; each file there replaces its namesake
+#   timeout          optional: the seconds CTest allows the case, for one
+#                    that takes seconds (the default bound is 30)
 # In expected files, @DIR@ stands for the scratch directory (in either form).
 # Exits 0 when the case passes, 1 when it fails, 77 when it does not apply.
 set -u
@@ -53,22 +55,11 @@ finish() {
 trap finish EXIT
 chmod 755 "$scratch"
 
-if [ "$platform" = posix ] && [ -n "${TALVO_EMULATOR:-}" ]; then
-    # A build whose programs run under an emulator: talvo is run through it,
-    # from a copy that an ordinary user can read too (the build may lie in
-    # a folder closed to others).
-    chmod 755 "$tools"
-    cp "$talvo" "$tools/talvo.bin"
-    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$TALVO_EMULATOR" "$tools/talvo.bin" >"$tools/talvo"
-    chmod 755 "$tools/talvo"
-    talvo="$tools/talvo"
-fi
-
 if [ "$platform" = windows ]; then
     # Cases may run the build's other programs: "$WINE" "$BUILD_DIR/x.exe".
-    WINE=${WINE:-$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)}
+    . "$(dirname "$(realpath "$0")")/../windows/wine.sh"
     BUILD_DIR=$(dirname "$talvo")
-    export WINE BUILD_DIR
+    export BUILD_DIR
     wine_environment=()
     if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
         # Wine keeps a file's read-only attribute as its permission bits,
@@ -79,11 +70,11 @@ if [ "$platform" = windows ]; then
         talvo="$tools/talvo.exe"
         mkdir -p "$tools/wine/prefix" "$tools/wine/tmp"
         chown -R 65534:65534 "$tools/wine"
-        wine_environment=(env HOME="$tools/wine" WINEPREFIX="$tools/wine/prefix" TMPDIR="$tools/wine/tmp")
+        read -r -a user_wine <<<"$(wine_environment "$tools/wine")"
+        wine_environment=(env "${user_wine[@]}")
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups "${wine_environment[@]}")
         "${as_user[@]}" "$WINE" wineboot -i >/dev/null 2>&1
-        wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
-        stop_user_wine() { "${as_user[@]}" "$wineserver" -k 2>/dev/null; "${as_user[@]}" "$wineserver" -w 2>/dev/null; }
+        stop_user_wine() { wine_stop "${as_user[@]}"; }
     fi
     # Wine cannot cut a standard output that a Linux shell opened on a file,
     # so talvo.exe writes its standard output into a pipe here.
@@ -110,6 +101,15 @@ if [ -f "$case_dir/setup" ]; then
 fi
 
 run_as=()
+if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ] && [ "$platform" = posix ]; then
+    # The ordinary user runs a copy it can reach (the build may lie in a
+    # folder closed to others): the program, and where that is the
+    # emulator's wrapper, the talvo beside it that the wrapper runs.
+    chmod 755 "$tools"
+    cp "$talvo" "$tools/"
+    [ -n "${TALVO_EMULATOR:-}" ] && cp "$(dirname "$talvo")/talvo" "$tools/talvo"
+    talvo="$tools/$(basename "$talvo")"
+fi
 if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
     chown -R 65534:65534 "$scratch" 2>/dev/null
     find "$scratch" -name '*.readonly' -exec chmod 444 {} +

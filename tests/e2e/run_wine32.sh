@@ -12,44 +12,35 @@ set -u
 talvo=$(realpath "$1")
 shift
 here=$(dirname "$(realpath "$0")")
-WINE=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1)
-wineserver=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -n 1)
+. "$here/../windows/wine.sh"
+. "$here/tally.sh"
 loader32=$(dpkg -L wine32:i386 2>/dev/null | grep '/lib/wine/wine$' | head -n 1)
 [ -n "$loader32" ] || { echo "Wine's 32-bit loader is missing (package wine32:i386)"; exit 1; }
 dlls32=$(dirname "$(dpkg -L libwine:i386 2>/dev/null | grep '/i386-windows/kernel32.dll$' | head -n 1)")
 [ -e "$dlls32/kernel32.dll" ] || { echo "Wine's 32-bit system DLLs are missing (package libwine:i386)"; exit 1; }
-wine_work=$(mktemp -d)
-mkdir "$wine_work/prefix" "$wine_work/tmp"
-export WINE WINEDEBUG=-all WINEPREFIX=$wine_work/prefix TMPDIR=$wine_work/tmp
 finish() {
-    "$wineserver" -k 2>/dev/null
-    "$wineserver" -w 2>/dev/null
-    rm -rf "$wine_work"
+    wine_finish
     bash "$here/i386_binfmt.sh" unregister
 }
-trap finish EXIT
 trap "exit 143" TERM INT
 
 start=$SECONDS
-# The prefix is made before 32-bit programs can run: Wine then leaves out
-# the 32-bit half of its set-up, minutes under emulation. That half would
-# fill the 32-bit system folder, where the 32-bit loader looks for
-# kernel32.dll and the rest, so the folder gets Wine's 32-bit DLLs here.
-"$WINE" wineboot -i >/dev/null 2>&1
+# The prefix is a scratch one, made before 32-bit programs can run: Wine
+# then leaves out the 32-bit half of its set-up, minutes under emulation.
+# That half would fill the 32-bit system folder, where the 32-bit loader
+# looks for kernel32.dll and the rest, so the folder gets Wine's 32-bit DLLs here.
+unset WINEPREFIX
+wine_scratch_prefix
+trap finish EXIT
 ln -sf "$dlls32"/*.dll "$WINEPREFIX/drive_c/windows/syswow64/"
 echo "prefix ready in $((SECONDS - start)) s"
 bash "$here/i386_binfmt.sh" register || exit 1
 "$loader32" --version >/dev/null 2>&1 || { echo "the i386 loader does not run: $loader32"; exit 1; }
-passed=0 failed=0 skipped=0
 for name in "$@"; do
     case_start=$SECONDS
     bash "$here/run_case.sh" "$talvo" "$here/cases/$name" windows
-    case $? in
-    0) passed=$((passed + 1)) ;;
-    77) skipped=$((skipped + 1)) ;;
-    *) failed=$((failed + 1)) ;;
-    esac
+    tally $?
     echo "  ($name: $((SECONDS - case_start)) s)"
 done
-echo "windows 32-bit: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
-[ "$failed" = 0 ] && [ "$passed" -gt 0 ]
+echo "in $((SECONDS - start)) s"
+tally_report "windows 32-bit" && [ "$passed" -gt 0 ]

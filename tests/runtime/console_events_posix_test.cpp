@@ -10,6 +10,8 @@
 #include "channels/open_channel.h"
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
+#include "tests/support/system.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
 
@@ -45,22 +47,19 @@ TEST(ConsoleEvents, ReportAndEndByTheSignal) {
                 readValue(5, realTarget(answer));
             },
             c.signal);
-        EXPECT_EQ(result.err, std::string("ffio: error (200): program aborting due to ") + c.name + " event\r\r\n");
+        EXPECT_EQ(result.err, eventReport(c.name));
         // Ended by the signal itself, as a shell expects; no core file.
         EXPECT_EQ(result.signal, c.signal) << c.name;
         EXPECT_FALSE(result.coreDumped) << c.name;
     }
 }
 
-std::string eventReport(const char* name) {
-    return std::string("ffio: error (200): program aborting due to ") + name + " event\r\r\n";
-}
-
 TEST(ConsoleEvents, AnEarlySignalWaitsForItsHandler) {
     ChildResult result = runInChild([] {
         platform::holdConsoleEvents();  // what the program does first of all
-        kill(getpid(), SIGINT);         // before the handler exists
-        usleep(50000);
+        // Before the handler exists. Were it not held, a signal a process
+        // sends itself would end it before kill returns.
+        kill(getpid(), SIGINT);
         startUp();
         pause();
         _exit(99);
@@ -75,9 +74,11 @@ TEST(ConsoleEvents, SignalsStartedIgnoredStayIgnored) {
         signal(SIGHUP, SIG_IGN);
         signal(SIGINT, SIG_IGN);
         startUp();
+        // A signal that were taken would come before the one sent after it:
+        // it is the event thread's at once if the thread waits already, and
+        // the lower-numbered first of those waiting for it otherwise.
         kill(getpid(), SIGHUP);
         kill(getpid(), SIGINT);
-        usleep(200000);  // time enough for a signal that were taken
         kill(getpid(), SIGTERM);
         pause();
         _exit(99);
@@ -129,8 +130,9 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
             if (c.hangUpIgnored) signal(SIGHUP, SIG_IGN);
             startUp();
             if (c.whileReading) {
-                std::thread([master] {
-                    usleep(100000);
+                // Closed once the main line waits in its read.
+                std::thread([master, reader = threadId()] {
+                    waitFor([reader] { return threadAsleep(reader); });
                     close(master);
                 }).detach();
                 double answer;
@@ -161,17 +163,22 @@ TEST(ConsoleEvents, TheEventThatComesFirstEndsTheRun) {
     std::string directory = makeScratchDirectory();
     std::string path = directory + "/h.txt";
     static std::atomic<bool> writing{false};
+    static std::atomic<int> mainLine{0};  // its thread id once it makes its report
     ChildResult result = runInChild([&] {
         startUp();
         openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
+        // The record stays in flight until the main line, making its own
+        // report, has stopped to wait.
         platform::pauseWrite(1, 4, [] {
             writing = true;
-            usleep(300000);
+            waitFor([] { return mainLine != 0 && threadAsleep(mainLine); });
         });
         std::thread([] { writeItems(21, {textItem("in flight")}); }).detach();
-        while (!writing) usleep(1000);
+        if (!waitFor([] { return writing.load(); })) _exit(98);
         kill(getpid(), SIGTERM);
-        usleep(100000);    // the handler has reported and waits for the record
+        // The handler has reported; it waits for the record.
+        if (!waitFor(standardErrorWritten)) _exit(97);
+        mainLine = threadId();
         squareRoot(-1.0);  // the main line's report
         _exit(99);
     });

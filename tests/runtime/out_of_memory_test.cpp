@@ -7,6 +7,7 @@
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
 #include "tests/support/failing_allocation.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
@@ -19,7 +20,7 @@ namespace {
 
 class OutOfMemory : public ScratchTest {};
 
-const std::string report = "ffio: severe (41): insufficient virtual memory\r\r\n";
+const std::string report = outOfMemoryReport();
 
 TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
     // A name long enough to need memory of its own.

@@ -7,6 +7,7 @@
 #include "channels/channel_failure.h"
 #include "runtime/message_catalog.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/system.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(ReportChannelFailure, SystemLineComesFirst) {
         channel.lastSystemError = ENOENT;
         reportChannelFailure(ChannelDisposal::discard, diagnostic::fileNotFound, channel);
     });
-    EXPECT_EQ(result.err, systemLine(ENOENT) + "ffio: severe (29): file not found, unit 21, file /w/h.txt\r\r\n");
+    EXPECT_EQ(result.err, systemLine(ENOENT) + reportLine(29, "file not found", 21, "/w/h.txt"));
     EXPECT_EQ(result.status, 29);
 }
 
@@ -98,7 +99,7 @@ TEST(ReportChannelFailure, ChannelWithoutNameIsUnknown) {
         channel.number = 16;
         reportChannelFailure(ChannelDisposal::release, diagnostic::writeError, channel);
     });
-    EXPECT_EQ(result.err, "ffio: severe (38): error during write, unit 16, file \"Unknown\"\r\r\n");
+    EXPECT_EQ(result.err, reportLine(38, "error during write", 16, "\"Unknown\""));
 }
 
 TEST(ReportMathError, ThreeLinesAndStatus3) {
@@ -107,12 +108,23 @@ TEST(ReportMathError, ThreeLinesAndStatus3) {
     EXPECT_EQ(result.status, 3);
 }
 
-TEST(ReportSystemError, UnknownNumberGetsAPlaceholderText) {
+TEST(ReportSystemError, TheSystemsOwnText) {
+    ONLY_ON_POSIX("the text is the C library's, which the test reads on its own");
     ChildResult result = runInChild([] {
         reportSystemError(EIO);
         endChild(0);
     });
-    EXPECT_EQ(result.err, systemLine(EIO));
+    EXPECT_EQ(result.err, std::string("ffio: ") + std::strerror(EIO) + "\r\r\n");
+}
+
+TEST(ReportSystemError, ANumberWithoutSystemTextGetsAPlaceholder) {
+    ONLY_ON_WINDOWS("the C library has a text for every number");
+    // Numbers with the customer bit set are never the system's own.
+    ChildResult result = runInChild([] {
+        reportSystemError(0x20000001);
+        endChild(0);
+    });
+    EXPECT_EQ(result.err, "ffio: FormatMessage failed for sysmem message number 536870913\r\r\n");
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 # report); and every file -- the console output, the log, the histogram --
 # holding whole records only, however the run ended.
 #   usage: random_signals.sh TALVO [RUNS] [SEED]      (RUNS: 300 by default)
+# SEED picks the signals and the instants; without one the script picks a seed
+# and prints it, and a failing run says how to run the same sequence again.
 set -u
 talvo=$(realpath "$1")
 runs=${2:-300}
-RANDOM=${3:-$$}
+seed=${3:-$(( ($(date +%s%N) ^ $$) % 32768 ))}
+RANDOM=$seed
+echo "seed $seed"
 checker=$(dirname "$(realpath "$0")")/../e2e/tools/whole_records.pl
 stderr_of=$(dirname "$(realpath "$0")")/../e2e/tools/talvo_stderr.sh
 work=$(mktemp -d)
@@ -58,6 +62,7 @@ for ((run = 1; run <= runs; run++)); do
     if [ -n "$problem" ]; then
         failures=$((failures + 1))
         echo "run $run, SIG$signal after ${delay}s: $problem"
+        echo "  again: bash $0 $1 $run $seed"
     fi
 done
 echo "$runs runs: $ended ended by their signal, $finished over first, $failures with a fault"

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 // The platform the tests were built for, from the build.
 inline constexpr bool testsOnWindows = TALVO_TESTS_ON_WINDOWS;
@@ -56,6 +59,27 @@ void signalSelf(int signal);
 bool limitFileSize(long bytes);
 bool connectOutputToNullDevice();
 void leaveTerminal();
+
+// POSIX only, for the handshakes of tests with more than one thread: the
+// calling thread's system id; whether that thread waits in the system (asleep
+// in a read, a wait or a sleep, not running); whether every thread of this
+// process but the caller does; and whether anything has been written to
+// standard error (a file in a child run).
+int threadId();
+bool threadAsleep(int thread);
+bool otherThreadsAsleep();
+bool standardErrorWritten();
+
+// Waits for a happening: true as soon as happened() says so, false only when
+// it has not after a minute, a bound that only a hang reaches.
+inline bool waitFor(const std::function<bool()>& happened) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!happened()) {
+        if (std::chrono::steady_clock::now() > bound) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // The report line of a system error: the system's own text for error.
 inline std::string systemLine(int error) {

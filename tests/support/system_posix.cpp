@@ -2,6 +2,8 @@
 // The tests' own system calls on POSIX.
 #include "tests/support/system.h"
 
+#include "tests/support/scratch_files.h"
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -37,6 +39,36 @@ Pipe makePipe() {
 }
 
 void signalSelf(int signal) { kill(getpid(), signal); }
+
+int threadId() { return static_cast<int>(gettid()); }
+
+namespace {
+
+// The state letter of a thread of this process, from its stat line: the
+// letter follows the command name, which ends with the line's last ')'.
+char threadState(const std::string& thread) {
+    std::string stat = readWholeFile("/proc/self/task/" + thread + "/stat");
+    std::size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+}  // namespace
+
+bool threadAsleep(int thread) { return threadState(std::to_string(thread)) == 'S'; }
+
+bool otherThreadsAsleep() {
+    std::string self = std::to_string(threadId());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string thread = entry.path().filename().string();
+        if (thread != self && threadState(thread) != 'S') return false;
+    }
+    return true;
+}
+
+bool standardErrorWritten() {
+    struct stat status;
+    return fstat(STDERR_FILENO, &status) == 0 && status.st_size > 0;
+}
 
 bool connectOutputToNullDevice() {
     int null = open("/dev/null", O_WRONLY);

@@ -48,3 +48,7 @@ void signalSelf(int) { std::abort(); }
 bool connectOutputToNullDevice() { std::abort(); }
 void leaveTerminal() { std::abort(); }
 bool limitFileSize(long) { std::abort(); }
+int threadId() { std::abort(); }
+bool threadAsleep(int) { std::abort(); }
+bool otherThreadsAsleep() { std::abort(); }
+bool standardErrorWritten() { std::abort(); }

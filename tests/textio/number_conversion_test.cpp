@@ -3,6 +3,8 @@
 // every line of the number-parsing vectors bit for bit.
 #include "textio/number_conversion.h"
 
+#include "tests/support/test_seed.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -170,7 +172,8 @@ TEST(ParseDoubleText, LongVectorsCutAt27Digits) { checkVectorFile("vectors-long.
 
 TEST(ParseDoubleText, RoundTripsOfRandomDoubles) {
     // The shortest round-trip text of a double must come back to the same bits.
-    std::mt19937_64 random(5);
+    const std::uint64_t seed = TALVO_TEST_SEED(5);
+    std::mt19937_64 random(seed);
     for (int i = 0; i < 100000; ++i) {
         double value = std::bit_cast<double>(random());
         if (!std::isfinite(value)) continue;
@@ -184,7 +187,8 @@ TEST(ParseDoubleText, RoundTripsOfRandomDoubles) {
 
 TEST(ParseDoubleText, RandomBytesNeverReadOutOfBounds) {
     // Run under the sanitizers this proves the scan stays inside its text.
-    std::mt19937_64 random(9);
+    const std::uint64_t seed = TALVO_TEST_SEED(9);
+    std::mt19937_64 random(seed);
     const char alphabet[] = "0123456789+-.eEdDqQ \t*x";
     for (int i = 0; i < 20000; ++i) {
         std::string text(random() % 40, ' ');

@@ -5,6 +5,7 @@
 #include "textio/number_fields.h"
 
 #include "tests/support/reference_field.h"
+#include "tests/support/test_seed.h"
 #include "textio/round_decimal.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,8 @@ void expectNeighbourhoodLikeReference(double value, int radius) {
 }
 
 TEST(RealField, RandomBitPatternsMatchExactDigits) {
-    std::mt19937_64 random(20261210);
+    const std::uint64_t seed = TALVO_TEST_SEED(20261210);
+    std::mt19937_64 random(seed);
     for (int i = 0; i < 200000; ++i) {
         double value = std::bit_cast<double>(random());
         if (std::isfinite(value)) expectLikeReference(value);
@@ -144,7 +146,8 @@ TEST(RealField, RandomBitPatternsMatchExactDigits) {
 }
 
 TEST(RealField, TypicalMagnitudesMatchExactDigits) {
-    std::mt19937_64 random(7);
+    const std::uint64_t seed = TALVO_TEST_SEED(7);
+    std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> exponent(-5.0, 15.0);
     for (int i = 0; i < 100000; ++i) expectLikeReference(std::pow(10.0, exponent(random)) * (i % 2 ? 1 : -1));
 }
@@ -155,7 +158,8 @@ TEST(RealField, NeighboursOfPowersOfTenMatchExactDigits) {
 
 TEST(RealField, DecisionBoundariesMatchExactDigits) {
     // Values whose 15- or 16-digit rounding sits on a tie or a carry.
-    std::mt19937_64 random(3);
+    const std::uint64_t seed = TALVO_TEST_SEED(3);
+    std::mt19937_64 random(seed);
     for (int i = 0; i < 20000; ++i) {
         double whole = static_cast<double>(random() % 900000000000000ull + 100000000000000ull);
         expectLikeReference(whole + 0.5);  // exact half at the last fixed place
@@ -184,7 +188,8 @@ TEST(RealField, ShortExactExpansionsMatchExactDigits) {
 }
 
 TEST(RealField, SubnormalsMatchExactDigits) {
-    std::mt19937_64 random(11);
+    const std::uint64_t seed = TALVO_TEST_SEED(11);
+    std::mt19937_64 random(seed);
     for (int i = 0; i < 5000; ++i) expectLikeReference(std::bit_cast<double>(random() & ((1ull << 52) - 1)) + 0.0);
 }
 

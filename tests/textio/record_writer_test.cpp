@@ -8,6 +8,7 @@
 #include "channels/open_channel.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
 
@@ -130,7 +131,7 @@ TEST_F(RecordWriter, RefusedWritesReportTheSystemReasonAnd38) {
             platform::injectFault(c.operation, c.nth, c.error, c.transferred);
             writeItems(21, {textItem(a158), integerItem(1)});
         });
-        EXPECT_EQ(result.err, systemLine(c.error) + "ffio: severe (38): error during write, unit 21, file " + path + "\r\r\n")
+        EXPECT_EQ(result.err, systemLine(c.error) + reportLine(38, "error during write", 21, path))
             << c.what;
         EXPECT_EQ(result.status, 38) << c.what;
         EXPECT_EQ(readWholeFile(path), c.kept) << c.what;
@@ -149,7 +150,7 @@ TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
     });
     ASSERT_NE(result.status, 200) << "could not set a file-size limit";
     EXPECT_EQ(result.signal, 0) << "the limit's signal ended the process";
-    EXPECT_EQ(result.err, systemLine(EFBIG) + "ffio: severe (38): error during write, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, systemLine(EFBIG) + reportLine(38, "error during write", 21, path));
     EXPECT_EQ(result.status, 38);
     const std::string record = " " + a79 + "\r\n";
     EXPECT_EQ(readWholeFile(path), record + record + record);
@@ -159,7 +160,9 @@ TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
 // the record still reaches the file whole, and nothing after it is written.
 void eventWhileWriting() {
     signalSelf(SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time enough for an ending that does not wait
+    // The handler has reported and waits: an ending that did not wait would
+    // end the process here, with the record cut short.
+    waitFor([] { return standardErrorWritten() && otherThreadsAsleep(); });
 }
 
 TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
@@ -173,7 +176,7 @@ TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
         writeItems(21, {textItem("tre")});
         endChild(99);
     });
-    EXPECT_EQ(result.err, "ffio: error (200): program aborting due to unknown event\r\r\n");
+    EXPECT_EQ(result.err, eventReport("unknown"));
     EXPECT_EQ(result.signal, SIGTERM);
     EXPECT_EQ(readWholeFile(path), " uno\r\n " + a79 + "\r\n");
 }
@@ -184,7 +187,7 @@ TEST_F(RecordWriter, FullDeviceGives38) {
         openChannel(21, "/dev/full", 9, OpenMode::openOrCreate, false);
         writeItems(21, {textItem("x")});
     });
-    EXPECT_EQ(result.err, systemLine(ENOSPC) + "ffio: severe (38): error during write, unit 21, file /dev/full\r\r\n");
+    EXPECT_EQ(result.err, systemLine(ENOSPC) + reportLine(38, "error during write", 21, "/dev/full"));
     EXPECT_EQ(result.status, 38);
 }
 
@@ -201,7 +204,7 @@ TEST_F(RecordWriter, ReadOnlyFileGives47BeforeWriting) {
         GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case histogram-read-only "
                         "runs talvo.exe as an ordinary user";
     ASSERT_NE(result.status, 200) << "could not drop privileges to test a read-only file";
-    EXPECT_EQ(result.err, "ffio: severe (47): write to READONLY file, unit 21, file " + path + "\r\r\n");
+    EXPECT_EQ(result.err, reportLine(47, "write to READONLY file", 21, path));
     EXPECT_EQ(result.status, 47);
     EXPECT_EQ(readWholeFile(path), "old\n");
 }

@@ -4,7 +4,9 @@
 #include "textio/value_reader.h"
 
 #include "tests/support/child_process.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/system.h"
+#include "tests/support/test_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +87,7 @@ TEST(TextParse, CallerBufferMayChangeDuringTheParse) {
 }
 
 std::string internalReport(int number, const char* text) {
-    return "ffio: severe (" + std::to_string(number) + "): " + text +
-           ", unit -5, file Internal List-Directed Read\r\r\n";
+    return reportLine(number, text, -5, "Internal List-Directed Read");
 }
 
 TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
@@ -118,7 +119,8 @@ TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
 TEST(TextParse, RandomBytesEndInAValueTheEndOrAReport) {
     // Every outcome is a delivered value, the end of the record, or a report
     // with status 59 or 64; nothing crashes or reads outside the line.
-    std::mt19937_64 random(17);
+    const std::uint64_t seed = TALVO_TEST_SEED(17);
+    std::mt19937_64 random(seed);
     const char alphabet[] = "0123456789+-.,/*()'\" \tTFEDQxz#\r";
     for (int i = 0; i < 300; ++i) {
         std::string line(random() % 60, ' ');
@@ -246,12 +248,12 @@ TEST(ConsoleAnswer, EachRequestStartsOnANewRecord) {
 TEST(ConsoleAnswer, AnUnterminatedLastAnswerCountsAndThenTheInputEnds) {
     ChildResult result;
     EXPECT_EQ(answer("a.txt\n2", {TargetKind::text, TargetKind::integer, TargetKind::real}, &result), "[a.txt]\n2\n");
-    EXPECT_EQ(result.err, "ffio: severe (24): end-of-file during read, unit 5, file CONIN$\r\r\n");
+    EXPECT_EQ(result.err, reportLine(24, "end-of-file during read", 5, "CONIN$"));
     EXPECT_EQ(result.status, 24);
 }
 
 std::string consoleReport(int number, const char* text) {
-    return "ffio: severe (" + std::to_string(number) + "): " + text + ", unit 5, file CONIN$\r\r\n";
+    return reportLine(number, text, 5, "CONIN$");
 }
 
 TEST(ConsoleAnswer, BadAnswersAndEndOfInputEndTheRun) {

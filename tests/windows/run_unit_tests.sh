@@ -8,7 +8,8 @@ set -u
 build=$(realpath "$1")
 shift
 here=$(dirname "$(realpath "$0")")
-. "$here/wine_prefix.sh"
+. "$here/wine.sh"
+wine_scratch_prefix
 passed=0 failed=0
 for program in "$build"/tests/*_tests.exe; do
     name=$(basename "$program" .exe)
