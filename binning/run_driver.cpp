@@ -48,14 +48,19 @@ void run() {
 
     writeItems(consoleOutputChannel, {textItem("esegue il binning di dati su una mesh data")});
     writeItems(consoleOutputChannel, {textItem("File di dati (ASCII n colonne)?")});
-    readValue(consoleInputChannel, textTarget(state.dataFileName, nameFieldWidth));
+    // A name typed longer than its field would name another file: it is
+    // kept only to be refused at its open.
+    bool dataNameCut = false, histogramNameCut = false;
+    readValue(consoleInputChannel, textTarget(state.dataFileName, nameFieldWidth, &dataNameCut));
     writeItems(consoleOutputChannel, {textItem("File di uscita? (ASCII 2 colonne)?")});
-    readValue(consoleInputChannel, textTarget(state.histogramFileName, nameFieldWidth));
+    readValue(consoleInputChannel, textTarget(state.histogramFileName, nameFieldWidth, &histogramNameCut));
     writeItems(consoleOutputChannel, {textItem("colonna dei dati")});
     readValue(consoleInputChannel, integerTarget(state.column));
 
-    openChannel(histogramChannel, state.histogramFileName, nameFieldWidth, OpenMode::openOrCreate, false);
-    std::int32_t failure = openChannel(dataChannel, state.dataFileName, nameFieldWidth, OpenMode::existingOnly, true);
+    openChannel(histogramChannel, state.histogramFileName, nameFieldWidth, OpenMode::openOrCreate, false,
+                histogramNameCut);
+    std::int32_t failure =
+        openChannel(dataChannel, state.dataFileName, nameFieldWidth, OpenMode::existingOnly, true, dataNameCut);
     if (failure != 0) {
         writeItems(consoleOutputChannel, {textItem("il file"), textItem(field(state.dataFileName)),
                                 textItem(" Non esiste, 99 per uscire")});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// openChannel: name preparation, the open with its read-only fallback, the
-// check that no other channel and no standard stream holds the same file,
-// and the failure mapping.
+// openChannel: name preparation, the refusal of a name cut to fit its field,
+// the open with its read-only fallback, the check that no other channel and
+// no standard stream holds the same file, and the failure mapping.
 #include "channels/open_channel.h"
 
 #include "channels/channel_failure.h"
@@ -29,7 +29,7 @@ DiagnosticCode diagnosticForOpenError(int error) {
 }
 
 std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength, OpenMode mode,
-                         bool errorBranch) {
+                         bool errorBranch, bool nameCut) {
     Channel& channel = channelFor(number, false);
     channel.errorBranch = errorBranch;
     channel.endBranch = false;
@@ -41,6 +41,10 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
         return failOpen(channel, diagnostic::outOfMemory);
     }
     channel.named = true;
+    if (nameCut) {
+        channel.lastSystemError = platform::nameTooLongError();
+        return failOpen(channel, diagnostic::badFileName);
+    }
 
     switch (prepared.kind) {
     case NameKind::standardStream:

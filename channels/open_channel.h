@@ -13,9 +13,11 @@ using platform::OpenMode;
 // Connects channel `number` to the file named by the first nameLength
 // characters of nameText. Returns 0; on failure returns the diagnostic number
 // when errorBranch is set (the channel stays unconnected, nothing is printed),
-// and otherwise ends the run with the diagnostic.
+// and otherwise ends the run with the diagnostic. A name that was cut to fit
+// the field it was typed into (nameCut) names some other file: it is refused
+// as the system refuses a name too long, and nothing is opened or created.
 std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength, OpenMode mode,
-                         bool errorBranch);
+                         bool errorBranch, bool nameCut = false);
 
 // The diagnostic for a system error met while opening.
 DiagnosticCode diagnosticForOpenError(int error);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The meaning of a POSIX error number from an open, shared by the POSIX
-// backend and the memory backend, which answers with the same numbers.
+// The meaning of a POSIX error number from an open, and the number for a
+// name too long: shared by the POSIX backend and the memory backend, which
+// answers with the same numbers.
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -25,5 +26,7 @@ OpenFailure classifyOpenError(int error) {
     default: return OpenFailure::other;
     }
 }
+
+int nameTooLongError() { return ENAMETOOLONG; }
 
 }  // namespace platform

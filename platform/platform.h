@@ -66,6 +66,9 @@ OpenResult openConsole(OpenMode mode);
 const char* nullDeviceName();
 
 OpenFailure classifyOpenError(int error);
+// The system's error number for a name longer than it takes: a name the
+// program refuses before asking the system fails as if the system had.
+int nameTooLongError();
 
 // What a handle refers to, and the identity of the object behind it (for
 // disk files and pipes, where the system can tell). error is the system's

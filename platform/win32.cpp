@@ -78,6 +78,8 @@ OpenFailure classifyOpenError(int error) {
     }
 }
 
+int nameTooLongError() { return ERROR_FILENAME_EXCED_RANGE; }
+
 FileFacts backend::describeFile(Handle handle) {
     FileFacts facts;
     DWORD type = GetFileType(toWin32(handle));

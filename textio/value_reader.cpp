@@ -11,6 +11,7 @@
 #include "textio/number_conversion.h"
 #include "textio/number_grammar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -330,6 +331,11 @@ private:
                 std::size_t copied = std::min(token_.length, target.width);
                 std::memcpy(target.text, tokenBuffer_.data(), copied);
                 std::memset(target.text + copied, ' ', target.width - copied);
+                if (target.cut != nullptr) {
+                    const char* rest = tokenBuffer_.data() + copied;
+                    const char* restEnd = tokenBuffer_.data() + token_.length;
+                    *target.cut = std::any_of(rest, restEnd, [](char c) { return c != ' ' && c != '\0'; });
+                }
             }
             return;
         case TokenClass::logicalWord:

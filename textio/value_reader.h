@@ -20,9 +20,14 @@ struct ValueTarget {
     std::size_t width = 0;
     std::int32_t* integer = nullptr;
     double* real = nullptr;
+    // Set for a text value: whether it held more than the field takes, that
+    // is, a character past the field's width other than a blank or a NUL.
+    bool* cut = nullptr;
 };
 
-inline ValueTarget textTarget(char* field, std::size_t width) { return {TargetKind::text, field, width}; }
+inline ValueTarget textTarget(char* field, std::size_t width, bool* cut = nullptr) {
+    return {TargetKind::text, field, width, nullptr, nullptr, cut};
+}
 inline ValueTarget integerTarget(std::int32_t& value) { return {TargetKind::integer, nullptr, 0, &value}; }
 inline ValueTarget realTarget(double& value) { return {TargetKind::real, nullptr, 0, nullptr, &value}; }
 

@@ -204,6 +204,37 @@ TEST(ConsoleAnswer, TextFields) {
     for (const Case& c : cases) EXPECT_EQ(answer(c.input, {TargetKind::text}), c.stored) << c.input;
 }
 
+// A file name typed longer than its field must not be taken for the name its
+// first characters make: the request says it was cut. Blanks and NULs past
+// the field are no loss, as the name is trimmed anyway.
+TEST(ConsoleAnswer, TextLongerThanItsFieldIsMarkedCut) {
+    const std::string full(80, 'a');
+    struct Case {
+        std::string input;
+        bool cut;
+    } cases[] = {
+        {full + "\n", false},
+        {full + "b\n", true},
+        {full + "bc other\n", true},
+        {"'" + full + "   '\n", false},
+        {"'" + full + std::string("\0\0", 2) + "'\n", false},
+        {"'" + full + "  x'\n", true},
+        {"'" + full + "\nb'\n", true},
+    };
+    for (const Case& c : cases) {
+        ChildResult result = runInChild(
+            [&] {
+                char text[80];
+                bool cut = !c.cut;
+                readValue(5, textTarget(text, sizeof text, &cut));
+                writeStandardOutput(std::string(text, sizeof text) + (cut ? " cut" : " whole"));
+                endChild(0);
+            },
+            c.input);
+        EXPECT_EQ(result.out, full + (c.cut ? " cut" : " whole")) << c.input;
+    }
+}
+
 TEST(ConsoleAnswer, IntegersAndDoubles) {
     struct Case {
         const char* input;
