@@ -3,7 +3,8 @@
 # Clones the repository's last commit into a new folder and builds a package
 # there as a packager would, from nothing but the clone: the Debian package
 # with dpkg-buildpackage (its tests left to the rest of CI), or the Windows
-# .zip with the windows preset and cpack. Prints the package's path.
+# .zip with the windows preset and cpack. Prints the package's path. A
+# package build must leave nothing in the checkout that git does not ignore.
 #   usage: build_from_clone.sh deb|zip FOLDER
 set -eu
 kind=$1
@@ -16,6 +17,9 @@ case $kind in
     deb)
         DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b >"$folder/build.log" 2>&1 ||
             { tail -30 "$folder/build.log"; exit 1; }
+        # What the build leaves in the checkout is ignored by git.
+        left=$(git status --porcelain --ignore-submodules)
+        [ -z "$left" ] || { echo "the package build left in the checkout:"; echo "$left"; exit 1; } >&2
         ls "$folder"/talvo_*.deb ;;
     zip)
         { cmake --preset windows -DTALVO_TESTS=OFF && cmake --build build-windows --target talvo &&
