@@ -432,5 +432,3 @@ ParseResult skipValues(std::int64_t count, std::int64_t& taken) {
     reportChannelFailure(ChannelDisposal::keep, diagnostic::endOfFile, parse.channel);
     return ParseResult::endOfFile;
 }
-
-void endTextParse() {}

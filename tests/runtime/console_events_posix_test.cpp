@@ -5,6 +5,7 @@
 // console events are tested end to end, on a pseudo-terminal under Wine
 // (tests/e2e/cases/console-events-at-each-prompt).
 #include "runtime/square_root.h"
+#include "platform/seams.h"
 #include "runtime/start_up.h"
 
 #include "channels/open_channel.h"

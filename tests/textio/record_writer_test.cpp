@@ -5,7 +5,9 @@
 #include "textio/record_writer.h"
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "channels/open_channel.h"
+#include "platform/seams.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
