@@ -167,7 +167,11 @@ void eventWhileWriting() {
     waitFor([] { return standardErrorWritten() && otherThreadsAsleep(); });
 }
 
-TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
+// A suite whose name ends in Threads is labelled threads: CI runs it under
+// ThreadSanitizer.
+using RecordWriterThreads = RecordWriter;
+
+TEST_F(RecordWriterThreads, EventWaitsForTheRecordInFlight) {
     ONLY_ON_POSIX("the event is a signal");
     ChildResult result = runInChild([&] {
         startUp();
