@@ -8,12 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::int32_t consoleInputChannel = 5;
 inline constexpr std::int32_t consoleOutputChannel = 6;
 inline constexpr std::size_t initialBufferSize = 8192;
 inline constexpr std::int16_t standardLineWidth = 80;
+// What reports show for a channel whose name is gone.
+inline constexpr std::string_view unknownChannelName = "\"Unknown\"";
 
 struct Channel {
     std::int32_t number = 0;

@@ -34,9 +34,9 @@ ChannelSlot& slotFor(std::int32_t number) {
         // one stops here for good), or by an operation of this thread, which
         // no path of the program starts.
         claimEnding();
+        bool named = slot.created && slot.channel.named;
         issueDiagnostic(diagnostic::recursiveOperation,
-                        {number, slot.created && slot.channel.named ? std::string_view(slot.channel.name)
-                                                                    : std::string_view("\"Unknown\"")});
+                        {number, named ? std::string_view(slot.channel.name) : unknownChannelName});
     }
     if (!slot.created) {
         slot.created = true;
@@ -83,7 +83,7 @@ void closeAllChannels() {
             channel.named = false;
             channel.connected = false;
             channel.lastSystemError = error;
-            issueDiagnostic(diagnostic::closeError, {number, "\"Unknown\""});
+            issueDiagnostic(diagnostic::closeError, {number, unknownChannelName});
         }
         slot.channel = Channel{};
         slot.created = false;
