@@ -117,7 +117,6 @@ void textParseOfWideLines(benchmark::State& state) {
             beginTextParse(line.data(), line.size());
             double value;
             for (int i = 0; i < 90; ++i) parseValue(realTarget(value));
-            endTextParse();
             benchmark::DoNotOptimize(value);
         }
     }

@@ -37,20 +37,15 @@ void readDataColumn(BinningRun& run) {
     for (int pass = 0; pass < maximumDataLines; ++pass) {
         if (readLine(dataChannel, lineBuffer, dataLineWidth, true) == -1) break;
         if (lineBuffer[0] == '#' || lineBuffer[1] == '#') continue;
-        double position = 0.0;
         beginTextParse(lineBuffer, dataLineWidth);
-        position = 1.0;
-        bool ended = false;
-        if (run.column >= 1) {
-            std::int64_t taken = 0;
-            ended = skipValues(run.column - 1, taken) == ParseResult::endOfFile;
-            position += static_cast<double>(taken);
-            if (!ended) {
-                ended = parseValue(realTarget(remembered)) == ParseResult::endOfFile;
-                if (!ended) position += 1.0;
-            }
-        }
-        if (!ended) endTextParse();
-        if (position > 1.0) accept(run, remembered);
+        if (run.column < 1) continue;
+        std::int64_t delivered = 0;  // fields of the line delivered, up to the chosen one
+        if (skipValues(run.column - 1, delivered) == ParseResult::delivered &&
+            parseValue(realTarget(remembered)) == ParseResult::delivered)
+            delivered += 1;
+        // A line counts as soon as its first field was delivered, even when it
+        // ends before the chosen column: the chosen column's remembered value
+        // is then taken again.
+        if (delivered > 0) accept(run, remembered);
     }
 }

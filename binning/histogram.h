@@ -29,15 +29,9 @@ MeshSpan meshSpan(const BinningRun& run);
 // The bin of a value that lies in the mesh span.
 std::int32_t binInside(const BinningRun& run, double value);
 
-// The bin whose edges hold value (low <= value < high), 0 when none does.
-inline std::int32_t binOf(const BinningRun& run, double value) {
-    if (run.binCount < 1) return 0;
-    MeshSpan span = meshSpan(run);
-    return value >= span.low && value < span.high ? binInside(run, value) : 0;  // NaN fails both
-}
-
-// The bins (binOf) of the data set's values that lie in one, ascending. The
-// storage is reused by the next call.
+// The bins of the data set's values that lie in one (the bin whose edges hold
+// the value, low <= value < high), ascending. The storage is reused by the
+// next call.
 std::span<const std::int32_t> sortedBinsOfData(const BinningRun& run);
 
 // Calls tally(k, edges, count) for k from 1 to binCount, in order.

@@ -8,13 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::int32_t consoleInputChannel = 5;
 inline constexpr std::int32_t consoleOutputChannel = 6;
 inline constexpr std::size_t initialBufferSize = 8192;
-inline constexpr std::int32_t nominalRecordLength = 134;
 inline constexpr std::int16_t standardLineWidth = 80;
+// What reports show for a channel whose name is gone.
+inline constexpr std::string_view unknownChannelName = "\"Unknown\"";
 
 struct Channel {
     std::int32_t number = 0;
@@ -28,11 +30,10 @@ struct Channel {
     bool errorBranch = false;          // the current operation's caller handles failures
     bool endBranch = false;            // the current operation's caller handles end of file
     std::int32_t lastSystemError = 0;
-    std::int32_t recordLength = 0;
     std::int16_t lineWidth = 0;
     std::vector<char> buffer;  // its size is the channel's capacity
     std::size_t unreadStart = 0, unreadCount = 0;
-    std::size_t recordStart = 0, recordEnd = 0;
+    std::size_t recordStart = 0, recordEnd = 0;  // the record the last read located
     bool inputEnded = false;  // an unterminated last line was delivered: no more input
     platform::FileIdentity identity;
 

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <string_view>
 
-std::int16_t reportChannelFailure(ChannelDisposal disposal, DiagnosticCode code, Channel& channel) {
+std::int32_t reportChannelFailure(ChannelDisposal disposal, DiagnosticCode code, Channel& channel) {
     // The name is copied before the disposal may free it.
     char name[maximumReportedName];
-    std::string_view shown = channel.named ? std::string_view(channel.name) : std::string_view("\"Unknown\"");
+    std::string_view shown = channel.named ? std::string_view(channel.name) : unknownChannelName;
     std::size_t nameLength = std::min(shown.size(), sizeof name);
     std::memcpy(name, shown.data(), nameLength);
     std::int32_t number = channel.number;
-    std::int16_t result = 0;
+    std::int32_t result = 0;
     bool reported = false;
     if (channel.errorBranch) {
         channel.lastSystemError = 0;

@@ -14,7 +14,7 @@ enum class ChannelDisposal { keep, release, discard };
 // Hands a failed channel operation to its caller's branch (-1 for an end of
 // file, else the message number) or reports it, the system's reason first
 // when the channel keeps one. A severe report never returns.
-std::int16_t reportChannelFailure(ChannelDisposal disposal, DiagnosticCode code, Channel& channel);
+std::int32_t reportChannelFailure(ChannelDisposal disposal, DiagnosticCode code, Channel& channel);
 
 // The same for a failure whose caller gave no branch for it: the report
 // ends the run.

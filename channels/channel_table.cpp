@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The channel table and the life of its records: first use, connection of the
-// console channels, release, discard and the closing at the end of the run.
+// The channel table and the life of its records: first use (a console
+// channel is connected then, by the opening's code), release, discard and
+// the closing at the end of the run.
 //
 // A slot's busy flag is the one thing the main line and the console-event
 // handler share: each takes a channel with an atomic test-and-set before it
@@ -14,7 +15,6 @@
 #include "runtime/stop.h"
 
 #include <cassert>
-#include <new>
 
 using channel_slots::table;
 
@@ -34,9 +34,9 @@ ChannelSlot& slotFor(std::int32_t number) {
         // one stops here for good), or by an operation of this thread, which
         // no path of the program starts.
         claimEnding();
+        bool named = slot.created && slot.channel.named;
         issueDiagnostic(diagnostic::recursiveOperation,
-                        {number, slot.created && slot.channel.named ? std::string_view(slot.channel.name)
-                                                                    : std::string_view("\"Unknown\"")});
+                        {number, named ? std::string_view(slot.channel.name) : unknownChannelName});
     }
     if (!slot.created) {
         slot.created = true;
@@ -66,70 +66,6 @@ void discardChannel(Channel& channel) {
     releaseChannel(number);
 }
 
-void connectStandardStream(Channel& channel, platform::StandardStream stream, bool forWriting) {
-    channel.handle = platform::standardHandle(stream);
-    if (channel.handle == platform::invalidHandle) {
-        platform::OpenResult opened =
-            platform::openConsole(forWriting ? platform::OpenMode::openOrCreate : platform::OpenMode::existingOnly);
-        if (opened.handle == platform::invalidHandle) {
-            channel.lastSystemError = opened.error;
-            channel.errorBranch = channel.endBranch = false;
-            reportChannelFailure(ChannelDisposal::discard, diagnosticForOpenError(opened.error), channel);
-            return;
-        }
-        channel.handle = opened.handle;
-    }
-    if (DiagnosticCode failure = finishConnection(channel)) {
-        channel.errorBranch = channel.endBranch = false;
-        reportChannelFailure(ChannelDisposal::discard, failure, channel);
-    }
-}
-
-DiagnosticCode finishConnection(Channel& channel) {
-    platform::FileFacts facts = platform::describeFile(channel.handle);
-    if (facts.error != 0) {
-        channel.lastSystemError = facts.error;
-        return diagnostic::openFailure;
-    }
-    try {
-        channel.buffer.assign(initialBufferSize, '\0');
-    } catch (const std::bad_alloc&) {
-        return diagnostic::outOfMemory;
-    }
-    channel.diskFile = facts.kind == platform::FileKind::disk;
-    channel.truncateAtNextWrite = channel.diskFile;
-    if (!platform::isStandardHandle(channel.handle)) channel.identity = facts.identity;
-    channel.recordLength = nominalRecordLength;
-    channel.lineWidth = standardLineWidth;
-    channel.unreadStart = channel.unreadCount = channel.recordStart = channel.recordEnd = 0;
-    channel.connected = true;
-    // The ending closes the channels through this; before the first
-    // connection there is nothing for it to close.
-    setChannelCloser(closeAllChannels);
-    channel_slots::anyConnected = true;
-    return 0;
-}
-
-bool identityInUse(const platform::FileIdentity& identity, std::int32_t except) {
-    if (!identity.known) return false;
-    // The object a standard stream is connected to: the console channels
-    // write and read it, and the process's caller may too.
-    for (platform::StandardStream stream :
-         {platform::StandardStream::input, platform::StandardStream::output, platform::StandardStream::error}) {
-        platform::Handle handle = platform::standardHandle(stream);
-        if (handle != platform::invalidHandle && platform::describeFile(handle).identity == identity) return true;
-    }
-    for (std::int32_t number = 0; number < channelTableSize; ++number) {
-        ChannelSlot& slot = table[number];
-        // A channel this thread cannot take is being closed: the run is ending.
-        if (number == except || slot.busy.exchange(true)) continue;
-        bool same = slot.created && slot.channel.connected && slot.channel.identity == identity;
-        slot.busy = false;
-        if (same) return true;
-    }
-    return false;
-}
-
 void closeAllChannels() {
     if (!channel_slots::anyConnected || channel_slots::closingDone.exchange(true)) return;
     for (std::int32_t number = 0; number < channelTableSize; ++number) {
@@ -147,7 +83,7 @@ void closeAllChannels() {
             channel.named = false;
             channel.connected = false;
             channel.lastSystemError = error;
-            issueDiagnostic(diagnostic::closeError, {number, "\"Unknown\""});
+            issueDiagnostic(diagnostic::closeError, {number, unknownChannelName});
         }
         slot.channel = Channel{};
         slot.created = false;

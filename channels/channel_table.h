@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The channel table (numbers 0 to 99), the busy flag that every operation
-// holds, the console channels' connection on first use, and the closing of
-// every channel at the end of the run.
+// holds, and the closing of every channel at the end of the run.
 #pragma once
 
 #include "channels/channel.h"
@@ -21,23 +20,6 @@ void releaseChannel(std::int32_t number);
 // and releases it.
 void discardChannel(Channel& channel);
 
-// Gives a channel with a handle its kind flags, its identity, its buffer and
-// its line width, and marks it connected. Returns 0, or the failure: 30 when
-// the system cannot say what the handle is (lastSystemError keeps its
-// reason), 41 when there is no memory for the buffer.
-DiagnosticCode finishConnection(Channel& channel);
-
 // Closes every connected channel that no operation holds, once per run. It
 // takes each channel as an operation would; one it cannot take is passed over.
 void closeAllChannels();
-
-// True when the object with identity is what a standard stream is connected
-// to, or what another connected channel holds.
-bool identityInUse(const platform::FileIdentity& identity, std::int32_t except);
-
-// Connects a channel to a standard stream, or to the console device when the
-// process has none; a failure ends the run (no branch is given).
-void connectStandardStream(Channel& channel, platform::StandardStream stream, bool forWriting);
-
-// Test build only: forgets every channel, as at the start of a run.
-void resetChannelTable();

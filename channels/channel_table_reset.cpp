@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The test build's way back to the start of a run for the channel table.
+#include "channels/channel_table_reset.h"
+
 #include "channels/channel_slots.h"
-#include "channels/channel_table.h"
 
 void resetChannelTable() {
     for (ChannelSlot& slot : channel_slots::table) {

@@ -33,7 +33,6 @@ bool growBuffer(Channel& channel, std::size_t& freeSpace) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    channel.recordLength = static_cast<std::int32_t>(capacity * 2);
     freeSpace = capacity;
     return true;
 }

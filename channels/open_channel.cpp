@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-// openChannel: name preparation, the refusal of a name cut to fit its field,
-// the open with its read-only fallback, the check that no other channel and
-// no standard stream holds the same file, and the failure mapping.
+// Connecting a channel: openChannel's name preparation, the refusal of a name
+// cut to fit its field, the open with its read-only fallback, the check that
+// no other channel and no standard stream holds the same file, and the
+// failure mapping; the console channels' connection to the standard streams;
+// and what every connection finishes with.
 #include "channels/open_channel.h"
 
 #include "channels/channel_failure.h"
+#include "channels/channel_slots.h"
 #include "channels/channel_table.h"
 #include "channels/file_name.h"
+#include "runtime/stop.h"
 
 #include <new>
 
@@ -14,6 +18,56 @@ namespace {
 
 std::int32_t failOpen(Channel& channel, DiagnosticCode code) {
     return reportChannelFailure(ChannelDisposal::discard, code, channel);
+}
+
+// Gives a channel with a handle its kind flags, its identity, its buffer and
+// its line width, and marks it connected. Returns 0, or the failure: 30 when
+// the system cannot say what the handle is (lastSystemError keeps its
+// reason), 41 when there is no memory for the buffer.
+DiagnosticCode finishConnection(Channel& channel) {
+    platform::FileFacts facts = platform::describeFile(channel.handle);
+    if (facts.error != 0) {
+        channel.lastSystemError = facts.error;
+        return diagnostic::openFailure;
+    }
+    try {
+        channel.buffer.assign(initialBufferSize, '\0');
+    } catch (const std::bad_alloc&) {
+        return diagnostic::outOfMemory;
+    }
+    channel.diskFile = facts.kind == platform::FileKind::disk;
+    channel.truncateAtNextWrite = channel.diskFile;
+    if (!platform::isStandardHandle(channel.handle)) channel.identity = facts.identity;
+    channel.lineWidth = standardLineWidth;
+    channel.unreadStart = channel.unreadCount = 0;
+    channel.connected = true;
+    // The ending closes the channels through this; before the first
+    // connection there is nothing for it to close.
+    setChannelCloser(closeAllChannels);
+    channel_slots::anyConnected = true;
+    return 0;
+}
+
+// True when the object with identity is what a standard stream is connected
+// to, or what another connected channel holds.
+bool identityInUse(const platform::FileIdentity& identity, std::int32_t except) {
+    if (!identity.known) return false;
+    // The object a standard stream is connected to: the console channels
+    // write and read it, and the process's caller may too.
+    for (platform::StandardStream stream :
+         {platform::StandardStream::input, platform::StandardStream::output, platform::StandardStream::error}) {
+        platform::Handle handle = platform::standardHandle(stream);
+        if (handle != platform::invalidHandle && platform::describeFile(handle).identity == identity) return true;
+    }
+    for (std::int32_t number = 0; number < channelTableSize; ++number) {
+        ChannelSlot& slot = channel_slots::table[number];
+        // A channel this thread cannot take is being closed: the run is ending.
+        if (number == except || slot.busy.exchange(true)) continue;
+        bool same = slot.created && slot.channel.connected && slot.channel.identity == identity;
+        slot.busy = false;
+        if (same) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -25,6 +79,24 @@ DiagnosticCode diagnosticForOpenError(int error) {
     case platform::OpenFailure::noDevice: return diagnostic::noSuchDevice;
     case platform::OpenFailure::badName: return diagnostic::badFileName;
     default: return diagnostic::openFailure;
+    }
+}
+
+void connectStandardStream(Channel& channel, platform::StandardStream stream, bool forWriting) {
+    channel.handle = platform::standardHandle(stream);
+    if (channel.handle == platform::invalidHandle) {
+        platform::OpenResult opened =
+            platform::openConsole(forWriting ? platform::OpenMode::openOrCreate : platform::OpenMode::existingOnly);
+        if (opened.handle == platform::invalidHandle) {
+            channel.lastSystemError = opened.error;
+            channel.errorBranch = channel.endBranch = false;
+            reportFatalChannelFailure(ChannelDisposal::discard, diagnosticForOpenError(opened.error), channel);
+        }
+        channel.handle = opened.handle;
+    }
+    if (DiagnosticCode failure = finishConnection(channel)) {
+        channel.errorBranch = channel.endBranch = false;
+        reportFatalChannelFailure(ChannelDisposal::discard, failure, channel);
     }
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// Opening a channel on a named file, device or standard stream.
+// Connecting a channel: opening it on a named file, device or standard
+// stream, and the console channels' connection on first use.
 #pragma once
 
+#include "channels/channel.h"
 #include "platform/platform.h"
 #include "runtime/diagnostic_code.h"
 
@@ -21,3 +23,7 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
 
 // The diagnostic for a system error met while opening.
 DiagnosticCode diagnosticForOpenError(int error);
+
+// Connects a channel to a standard stream, or to the console device when the
+// process has none; a failure ends the run (no branch is given).
+void connectStandardStream(Channel& channel, platform::StandardStream stream, bool forWriting);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 
 #include <cstdint>
 #include <cstdlib>

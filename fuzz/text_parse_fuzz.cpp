@@ -27,7 +27,6 @@ void parseAnything(std::uint8_t kinds, const char* line, std::size_t length) {
             default: ended = parseValue(realTarget(real)) == ParseResult::endOfFile; break;
             }
         }
-        if (!ended) endTextParse();
     } catch (const RunEnded& end) {
         if (!statusIn(end.status, {59, 64})) finding();
     }

@@ -18,9 +18,12 @@
 //   plan bit 4:    "h.txt" exists already, holding older, longer lines
 //   plan bit 5:    "h.txt" is read-only
 #include "binning/binning_run.h"
+#include "channels/channel_table_reset.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/memory.h"
+#include "platform/seams.h"
 #include "runtime/diagnostic_code.h"
+#include "runtime/ending_reset.h"
 #include "runtime/start_up.h"
 #include "runtime/stop.h"
 

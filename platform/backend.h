@@ -25,6 +25,15 @@ void cutBack(Handle handle, std::size_t done);
 // a console event.
 void noticeFailure(Handle handle, int error);
 
+// What writeFile hands back once writeAll has stopped: on error, a disk file
+// is first cut back and a console that has gone away noticed.
+inline IoResult finishWrite(Handle handle, std::size_t done, int error) {
+    if (error == 0) return {done, 0};
+    cutBack(handle, done);
+    noticeFailure(handle, error);
+    return {0, error};
+}
+
 int cutFile(Handle handle);
 int closeFile(Handle handle);
 

@@ -12,10 +12,7 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) { return backen
 [[gnu::hot]] IoResult writeFile(Handle handle, const void* data, std::size_t size) {
     std::size_t done = 0;
     int error = backend::writeAll(handle, static_cast<const char*>(data), size, done);
-    if (error == 0) return {done, 0};
-    backend::cutBack(handle, done);
-    backend::noticeFailure(handle, error);
-    return {0, error};
+    return backend::finishWrite(handle, done, error);
 }
 
 int cutFile(Handle handle) { return backend::cutFile(handle); }

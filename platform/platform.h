@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The one doorway to the operating system. Everything above this folder is
 // platform-free; a backend (posix.cpp or win32.cpp) implements these calls.
-// The test build alone adds the seams declared at the end: fault plans that
-// make any Nth read, write, cut, close, file query or thread start fail, a
-// call observer and an exit hook.
+// The test build alone adds the seams declared in seams.h.
 #pragma once
 
 #include <cstddef>
@@ -132,31 +130,5 @@ void maskFloatingPointExceptions();
 // signal itself on POSIX (no core file), so a shell sees 128 + its number;
 // on Windows with 0xC000013A for control-C and the event number otherwise.
 [[noreturn]] void endByEvent(int event);
-
-// The seams below exist in the test build only (platform_seams); the program
-// itself has none of them.
-
-// A hook that exitProcess and endByEvent call first, with the status the
-// process is to end with. A hook that does not return (it may throw) lets a
-// harness go on after a run has ended. Returns the hook it replaces, for a
-// hook that runs its own step first and then hands over.
-using ExitHook = void (*)(std::uint32_t status);
-ExitHook setExitHook(ExitHook hook);
-
-// The Nth call (counting from 1) of an operation from now on fails with
-// error; a failing write first lets `transferred` of its bytes reach the
-// file, as a disk that fills up does. One plan per operation; clearFaults
-// drops all. describe is describeFile's query of a handle, startThread the
-// start of the console-event thread.
-enum class FaultOperation { read, write, cut, close, describe, startThread, count_ };
-void injectFault(FaultOperation operation, int nth, int error, std::size_t transferred = 0);
-// The Nth write from now on stops after `transferred` bytes, runs interlude,
-// then finishes: a write caught in flight.
-void pauseWrite(int nth, std::size_t transferred, void (*interlude)());
-void clearFaults();
-// Sees every call of every operation before any fault is taken (tests that
-// count a run's calls); nullptr stops it.
-using CallObserver = void (*)(FaultOperation operation, Handle handle);
-void observeCalls(CallObserver observer);
 
 }  // namespace platform

@@ -37,10 +37,7 @@ IoResult writeFile(Handle handle, const void* data, std::size_t size) {
         if (error == 0) error = fault.error;
     }
     if (error == 0) error = backend::writeAll(handle, bytes + done, size - done, done);
-    if (error == 0) return {done, 0};
-    backend::cutBack(handle, done);
-    backend::noticeFailure(handle, error);
-    return {0, error};
+    return backend::finishWrite(handle, done, error);
 }
 
 int cutFile(Handle handle) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// What the test build's front (seamed_calls.cpp) asks of the fault plans and
-// of the exit hook before it hands a call to the backend.
+// The seams of the test build's platform layer (platform_seams): fault plans
+// that make any Nth read, write, cut, close, file query or thread start fail,
+// a call observer and an exit hook; and what the test build's front
+// (seamed_calls.cpp) asks of them before it hands a call to the backend. The
+// program itself has none of them.
 #pragma once
 
 #include "platform/platform.h"
@@ -9,6 +12,29 @@
 #include <cstdint>
 
 namespace platform {
+
+// A hook that exitProcess and endByEvent call first, with the status the
+// process is to end with. A hook that does not return (it may throw) lets a
+// harness go on after a run has ended. Returns the hook it replaces, for a
+// hook that runs its own step first and then hands over.
+using ExitHook = void (*)(std::uint32_t status);
+ExitHook setExitHook(ExitHook hook);
+
+// The Nth call (counting from 1) of an operation from now on fails with
+// error; a failing write first lets `transferred` of its bytes reach the
+// file, as a disk that fills up does. One plan per operation; clearFaults
+// drops all. describe is describeFile's query of a handle, startThread the
+// start of the console-event thread.
+enum class FaultOperation { read, write, cut, close, describe, startThread, count_ };
+void injectFault(FaultOperation operation, int nth, int error, std::size_t transferred = 0);
+// The Nth write from now on stops after `transferred` bytes, runs interlude,
+// then finishes: a write caught in flight.
+void pauseWrite(int nth, std::size_t transferred, void (*interlude)());
+void clearFaults();
+// Sees every call of every operation before any fault is taken (tests that
+// count a run's calls); nullptr stops it.
+using CallObserver = void (*)(FaultOperation operation, Handle handle);
+void observeCalls(CallObserver observer);
 
 // What to do with one call: error 0 and no interlude is the call as usual.
 struct Fault {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The test build's view of a filled catalog template, as a report holds it.
+#include "runtime/catalog_text_testing.h"
+
 #include "runtime/report_text.h"
-#include "runtime/reports.h"
 
 #include <string>
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The test build's way back to the start of a run for the ending.
+#include "runtime/ending_reset.h"
+
 #include "runtime/ending_state.h"
-#include "runtime/stop.h"
 
 void resetEnding() {
     ending::claimed = false;

@@ -2,6 +2,8 @@
 // The rows of the message catalog that this program can reach.
 #include "runtime/message_catalog.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr CatalogRow rows[] = {
@@ -23,9 +25,10 @@ constexpr CatalogRow rows[] = {
     {diagnostic::consoleEvent, "program aborting due to %s event\r\n"},
 };
 
-}  // namespace
+static_assert(std::ranges::all_of(rows, [](const CatalogRow& row) { return row.text.ends_with("\r\n"); }),
+              "every text carries its own CR LF");
 
-std::span<const CatalogRow> messageCatalog() { return rows; }
+}  // namespace
 
 std::string_view catalogText(DiagnosticCode code) {
     for (const CatalogRow& row : rows)

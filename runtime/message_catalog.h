@@ -6,15 +6,12 @@
 
 #include "runtime/diagnostic_code.h"
 
-#include <span>
 #include <string_view>
 
 struct CatalogRow {
     DiagnosticCode code;
     std::string_view text;
 };
-
-std::span<const CatalogRow> messageCatalog();
 
 // The row's text for code, or an empty view when the catalog has no row.
 std::string_view catalogText(DiagnosticCode code);

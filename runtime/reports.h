@@ -40,6 +40,3 @@ void reportSystemError(int error);
 
 // Writes the three-line math-library report and ends the run with status 3.
 [[noreturn]] void reportMathError(int number, std::string_view text);
-
-// Fills a catalog template as a report does; test build only.
-std::string formatCatalogText(std::string_view text, std::initializer_list<DiagnosticArgument> arguments);

@@ -32,9 +32,3 @@ void setChannelCloser(void (*closer)());
 
 // The normal stop: closes the channels and exits with status 0, silently.
 [[noreturn]] void normalStop();
-
-// Test build only. For a harness that runs the program again in the same
-// process after an ending came back to it through the exit hook (a fuzzer, a
-// test's child run on a system without fork): no ending is claimed and no
-// write is in flight, as at the start of a run. Only for a single thread.
-void resetEnding();

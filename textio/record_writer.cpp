@@ -12,7 +12,7 @@
 
 #include "channels/channel_failure.h"
 #include "channels/channel_table.h"
-#include "runtime/write_in_flight.h"
+#include "channels/record_output.h"
 #include "textio/number_fields.h"
 
 #include <algorithm>
@@ -33,33 +33,10 @@ void append(RecordWrite& write, const char* characters, std::size_t count) {
     write.blankDue = false;
 }
 
-// Hands the record with its CR LF to the system; the first record of a disk
-// file cuts the file right after itself. After a refusal nothing more of the
-// write reaches the system. A record reaches a file whole or not at all: the
-// end of the run waits for it while it is in flight, and a disk file that
-// refuses part of it is cut back (the platform's write).
+// Hands the record to its channel. After a refusal nothing more of the write
+// reaches the system.
 [[gnu::hot]] void endRecord(RecordWrite& write) {
-    Channel& channel = *write.channel;
-    char* record = channel.buffer.data();
-    record[write.length] = '\r';
-    record[write.length + 1] = '\n';
-    channel.recordStart = 0;
-    channel.recordEnd = write.length;
-    if (!write.refused) {
-        int error;
-        {
-            WriteInFlight inFlight(channel.diskFile);
-            error = platform::writeFile(channel.handle, record, write.length + 2).error;
-            if (error == 0 && channel.truncateAtNextWrite) {
-                error = platform::cutFile(channel.handle);
-                if (error == 0) channel.truncateAtNextWrite = false;
-            }
-        }
-        if (error != 0) {
-            channel.lastSystemError = error;
-            write.refused = true;
-        }
-    }
+    if (!write.refused && writeRecord(*write.channel, write.length) != 0) write.refused = true;
     startRecord(write);
 }
 

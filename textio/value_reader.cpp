@@ -29,10 +29,14 @@ struct Token {
     char letter = 0;         // logical word: its first letter
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// A blank between values: a space or a tab. Where a value may end, a line feed
+// left inside a record separates too (isSeparator); the padding of a field and
+// the blanks around a repeat count or a null are spaces and tabs alone.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSeparator(char c) { return isBlank(c) || c == '\n'; }
 bool isLogicalLetter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
 // Characters that end a number or a logical word without being part of it.
-bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/' || c == ')'; }
+bool endsValue(char c) { return isSeparator(c) || c == ',' || c == '/' || c == ')'; }
 
 class ValueScanner {
 public:
@@ -102,7 +106,7 @@ private:
     // an in-memory record. On the console blank records are passed over.
     bool skipToToken() {
         for (;;) {
-            while (cursor_ < end_ && isBlank(record_[cursor_])) ++cursor_;
+            while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
             if (cursor_ < end_) return true;
             if (inMemory_) {
                 // The one record is used up; a pair left open there is an error.
@@ -183,7 +187,7 @@ private:
         if (firstToken_ || commaTaken_) return true;
         if (cursor_ > 0 && (record_[cursor_ - 1] == ',' || record_[cursor_ - 1] == '*')) return true;
         std::size_t back = cursor_;
-        while (back > 0 && (record_[back - 1] == ' ' || record_[back - 1] == '\t')) --back;
+        while (back > 0 && isBlank(record_[back - 1])) --back;
         return back > 0 && record_[back - 1] == ',';
     }
 
@@ -203,7 +207,7 @@ private:
         Int32Conversion count = parseInt32Text(record_ + token_.start, token_.length - 1);
         if (count.status != ConversionStatus::success) fail(diagnostic::conversionError);
         repeatRemaining_ = count.value > 1 ? count.value - 1 : 0;
-        if (cursor_ >= end_ || record_[cursor_] == ' ' || record_[cursor_] == '\t') {
+        if (cursor_ >= end_ || isBlank(record_[cursor_])) {
             token_ = Token{TokenClass::nullValue};
             return;
         }
@@ -266,7 +270,7 @@ private:
     // no sign in its exponent, and the closing parenthesis.
     void closePair() {
         std::size_t i = cursor_;
-        while (i < end_ && (record_[i] == ' ' || record_[i] == '\t')) ++i;
+        while (i < end_ && isBlank(record_[i])) ++i;
         if (i >= end_ || record_[i] != ',') fail(diagnostic::syntaxError);
         WrittenNumber second = readWrittenNumber(record_ + i + 1, record_ + end_);
         if (second.wholeStart == second.wholeEnd || second.exponentSigned || second.end == record_ + end_ ||
@@ -313,7 +317,7 @@ private:
         std::size_t length = 0;
         while (cursor_ < end_) {
             char c = record_[cursor_];
-            if (isBlank(c) || c == ',' || c == '\0') break;
+            if (isSeparator(c) || c == ',' || c == '\0') break;
             collect(length, c);
             ++cursor_;
         }
@@ -402,7 +406,8 @@ TextParse& textParse() {
 void readValue(std::int32_t number, const ValueTarget& target) {
     Channel& channel = channelFor(number, false);
     channel.errorBranch = channel.endBranch = false;
-    if (DiagnosticCode failure = readRecord(channel)) reportChannelFailure(ChannelDisposal::release, failure, channel);
+    if (DiagnosticCode failure = readRecord(channel))
+        reportFatalChannelFailure(ChannelDisposal::release, failure, channel);
     static ValueScanner scanner;
     scanner.start(channel, channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart,
                   false);
@@ -438,5 +443,3 @@ ParseResult skipValues(std::int64_t count, std::int64_t& taken) {
     reportChannelFailure(ChannelDisposal::keep, diagnostic::endOfFile, parse.channel);
     return ParseResult::endOfFile;
 }
-
-void endTextParse() {}

@@ -47,12 +47,10 @@ void readValue(std::int32_t number, const ValueTarget& target);
 // Starts parsing a private copy of text as one record.
 void beginTextParse(const char* text, std::size_t length);
 // Takes the next value; endOfFile when the record holds none (the parse is
-// then over and endTextParse is not called).
+// then over). A parse needs no ending: the next beginTextParse replaces it.
 ParseResult parseValue(const ValueTarget& target);
 // Takes up to `count` values and throws them away, as `count` requests into
 // a scratch variable would, but passes over repeats and the rest of the list
 // after a slash at once. `taken` tells how many were taken before an
 // endOfFile.
 ParseResult skipValues(std::int64_t count, std::int64_t& taken);
-// Ends a parse whose requests all returned delivered.
-void endTextParse();

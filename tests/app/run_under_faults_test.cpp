@@ -8,6 +8,7 @@
 // same for memory: memory runs out at each allocation of the run in turn.
 #include "app/entry.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/failing_allocation.h"

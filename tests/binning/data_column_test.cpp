@@ -4,6 +4,7 @@
 #include "binning/data_column.h"
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "channels/open_channel.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"

@@ -26,6 +26,13 @@ namespace {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
+// The bin whose edges hold value (low <= value < high), 0 when none does.
+std::int32_t binOf(const BinningRun& run, double value) {
+    if (run.binCount < 1) return 0;
+    MeshSpan span = meshSpan(run);
+    return value >= span.low && value < span.high ? binInside(run, value) : 0;  // NaN fails both
+}
+
 // The reference: every value against the bin's two edges.
 std::int32_t scanCount(const std::vector<double>& values, double low, double high) {
     std::int32_t tally = 0;

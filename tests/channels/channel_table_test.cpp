@@ -5,6 +5,7 @@
 #include "channels/channel_table.h"
 
 #include "channels/open_channel.h"
+#include "platform/seams.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-class ChannelTable : public ScratchTest {
+class ChannelTableThreads : public ScratchTest {
 protected:
     platform::Handle open(int number, const std::string& file) {
         std::string name = pathIn(directory, file);
@@ -31,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(ChannelTable, CloseAllPassesOverABusyChannel) {
+TEST_F(ChannelTableThreads, CloseAllPassesOverABusyChannel) {
     platform::Handle log = open(16, "talvo.log");
     platform::Handle histogram = open(21, "h.txt");
     channelFor(21, true);  // an operation cut short still holds it
@@ -46,7 +47,7 @@ TEST_F(ChannelTable, CloseAllPassesOverABusyChannel) {
 // The console channels and every channel opened under a standard stream's
 // name share the process's own handles: closing the channels leaves standard
 // input, output and error open, whatever names they were opened under.
-TEST_F(ChannelTable, CloseAllLeavesTheStandardStreamsOpen) {
+TEST_F(ChannelTableThreads, CloseAllLeavesTheStandardStreamsOpen) {
     struct Case {
         const char* name;
         OpenMode mode;
@@ -70,7 +71,7 @@ TEST_F(ChannelTable, CloseAllLeavesTheStandardStreamsOpen) {
     }
 }
 
-TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {
+TEST_F(ChannelTableThreads, RefusedCloseIs28WithoutName) {
     ChildResult result = runInChild([&] {
         open(16, "talvo.log");
         open(21, "h.txt");
@@ -84,7 +85,7 @@ TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {
 // An event while the main line writes record after record on three
 // channels: the closing takes each channel it can, passes over the one the
 // main line holds, and every file keeps whole records.
-TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
+TEST_F(ChannelTableThreads, AnEventClosesWhileTheMainLineWrites) {
     ONLY_ON_POSIX("the event is a signal sent to a child process");
     for (int round = 0; round < 20; ++round) {
         std::filesystem::remove(pathIn(directory, "talvo.log"));
@@ -109,7 +110,7 @@ TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
     }
 }
 
-TEST_F(ChannelTable, BusyChannelIs40) {
+TEST_F(ChannelTableThreads, BusyChannelIs40) {
     std::string path = pathIn(directory, "h.txt");
     ChildResult result = runInChild([&] {
         open(21, "h.txt");

@@ -4,7 +4,9 @@
 #include "channels/line_input.h"
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "channels/open_channel.h"
+#include "platform/seams.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"

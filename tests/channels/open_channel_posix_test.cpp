@@ -4,6 +4,7 @@
 #include "channels/open_channel.h"
 
 #include "channels/channel_table.h"
+#include "platform/seams.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"

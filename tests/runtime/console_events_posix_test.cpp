@@ -5,6 +5,7 @@
 // console events are tested end to end, on a pseudo-terminal under Wine
 // (tests/e2e/cases/console-events-at-each-prompt).
 #include "runtime/square_root.h"
+#include "platform/seams.h"
 #include "runtime/start_up.h"
 
 #include "channels/open_channel.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-TEST(ConsoleEvents, ReportAndEndByTheSignal) {
+TEST(ConsoleEventsThreads, ReportAndEndByTheSignal) {
     struct Case {
         int signal;
         const char* name;
@@ -54,7 +55,7 @@ TEST(ConsoleEvents, ReportAndEndByTheSignal) {
     }
 }
 
-TEST(ConsoleEvents, AnEarlySignalWaitsForItsHandler) {
+TEST(ConsoleEventsThreads, AnEarlySignalWaitsForItsHandler) {
     ChildResult result = runInChild([] {
         platform::holdConsoleEvents();  // what the program does first of all
         // Before the handler exists. Were it not held, a signal a process
@@ -68,7 +69,7 @@ TEST(ConsoleEvents, AnEarlySignalWaitsForItsHandler) {
     EXPECT_EQ(result.signal, SIGINT);
 }
 
-TEST(ConsoleEvents, SignalsStartedIgnoredStayIgnored) {
+TEST(ConsoleEventsThreads, SignalsStartedIgnoredStayIgnored) {
     // As under nohup, or after trap '' INT HUP in a shell.
     ChildResult result = runInChild([] {
         signal(SIGHUP, SIG_IGN);
@@ -87,7 +88,7 @@ TEST(ConsoleEvents, SignalsStartedIgnoredStayIgnored) {
     EXPECT_EQ(result.signal, SIGTERM);
 }
 
-TEST(ConsoleEvents, WithoutAnEventThreadSignalsKeepTheirDefaultActions) {
+TEST(ConsoleEventsThreads, WithoutAnEventThreadSignalsKeepTheirDefaultActions) {
     ChildResult result = runInChild([] {
         platform::injectFault(platform::FaultOperation::startThread, 1, EAGAIN);
         startUp();
@@ -102,7 +103,7 @@ TEST(ConsoleEvents, WithoutAnEventThreadSignalsKeepTheirDefaultActions) {
 // window goes away) before or while the main line reads an answer or writes.
 // The terminal is not the child's controlling one, so no SIGHUP comes: the
 // main line itself must take the hang-up for the console's closing.
-TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
+TEST(ConsoleEventsThreads, ATerminalThatHangsUpIsMenuClose) {
     struct Case {
         const char* what;
         bool whileReading;  // else: closed before a write to it
@@ -159,7 +160,7 @@ TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
 // An event comes while a record is in flight on another thread: the
 // handler claims the ending and waits for the record. The main line's own
 // report, coming second, is never written: the handler finishes the run.
-TEST(ConsoleEvents, TheEventThatComesFirstEndsTheRun) {
+TEST(ConsoleEventsThreads, TheEventThatComesFirstEndsTheRun) {
     std::string directory = makeScratchDirectory();
     std::string path = directory + "/h.txt";
     static std::atomic<bool> writing{false};

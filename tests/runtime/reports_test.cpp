@@ -5,7 +5,7 @@
 
 #include "channels/channel.h"
 #include "channels/channel_failure.h"
-#include "runtime/message_catalog.h"
+#include "runtime/catalog_text_testing.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/system.h"
@@ -20,10 +20,6 @@ namespace {
 TEST(FormatCatalogText, FillsPlaceholdersInOrder) {
     EXPECT_EQ(formatCatalogText("a %d b %s c %lx d %ld%%\r\n", {-5, "x", -1, 7}), "a -5 b x c ffffffff d 7%%\r\n");
     EXPECT_EQ(formatCatalogText("unit %d, file %s", {21}), "unit 21, file ");
-}
-
-TEST(MessageCatalog, EveryRowEndsWithCrLf) {
-    for (const CatalogRow& row : messageCatalog()) EXPECT_TRUE(row.text.ends_with("\r\n")) << row.text;
 }
 
 TEST(IssueDiagnostic, LayoutAndExitStatus) {

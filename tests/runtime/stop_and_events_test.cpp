@@ -49,7 +49,7 @@ TEST(SquareRoot, DomainErrorForNegativesAndNaN) {
     }
 }
 
-TEST(NormalStop, SilentWithStatus0) {
+TEST(NormalStopThreads, SilentWithStatus0) {
     ChildResult result = runInChild([] {
         startUp();
         writeItems(6, {textItem("bye")});

@@ -3,7 +3,9 @@
 #include "tests/support/child_process.h"
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "runtime/start_up.h"
 
 #include <csignal>

@@ -5,7 +5,10 @@
 #include "tests/support/child_process.h"
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
+#include "runtime/ending_reset.h"
 #include "runtime/stop.h"
 
 #include <windows.h>

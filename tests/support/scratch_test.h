@@ -4,6 +4,7 @@
 #pragma once
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,9 @@
 #include "textio/record_writer.h"
 
 #include "channels/channel_table.h"
+#include "channels/channel_table_reset.h"
 #include "channels/open_channel.h"
+#include "platform/seams.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
@@ -165,7 +167,11 @@ void eventWhileWriting() {
     waitFor([] { return standardErrorWritten() && otherThreadsAsleep(); });
 }
 
-TEST_F(RecordWriter, EventWaitsForTheRecordInFlight) {
+// A suite whose name ends in Threads is labelled threads: CI runs it under
+// ThreadSanitizer.
+using RecordWriterThreads = RecordWriter;
+
+TEST_F(RecordWriterThreads, EventWaitsForTheRecordInFlight) {
     ONLY_ON_POSIX("the event is a signal");
     ChildResult result = runInChild([&] {
         startUp();

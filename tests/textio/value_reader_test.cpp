@@ -33,7 +33,6 @@ std::string parseLine(const std::string& line, int requests) {
         std::snprintf(text, sizeof text, "%g", value);
         shown += value == untouched ? "_" : text;
     }
-    endTextParse();
     return shown;
 }
 
@@ -81,7 +80,6 @@ TEST(TextParse, CallerBufferMayChangeDuringTheParse) {
     double first = 0, second = 0;
     parseValue(realTarget(first));
     parseValue(realTarget(second));
-    endTextParse();
     EXPECT_EQ(first, 1.0);
     EXPECT_EQ(second, 2.0);
 }
