@@ -7,6 +7,7 @@
 #include "channels/channel_table.h"
 #include "platform/seams.h"
 #include "tests/support/child_process.h"
+#include "tests/support/read_only_file.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
@@ -127,17 +128,11 @@ TEST_F(OpenChannel, CreatesAMissingFileEmptyAndFlagsDiskFiles) {
 TEST_F(OpenChannel, ReadOnlyFileOpensThroughTheFallback) {
     std::string path = pathIn(directory, "ro.txt");
     writeWholeFile(path, "data\n");
-    makeReadOnly(path);
-    ChildResult result = runInChild([&] {
-        if (!bindReadOnly(path)) endChild(200);
+    ChildResult result = runWithFileReadOnly(path, [&] {
         std::int32_t got = open(15, path, OpenMode::existingOnly, true);
         endChild(got == 0 && channelFor(15, false).readOnly ? 0 : 1);
     });
-    makeWritable(path);
-    if (testsOnWindows && result.status == 200)
-        GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case histogram-read-only "
-                        "runs talvo.exe as an ordinary user";
-    ASSERT_NE(result.status, 200) << "could not drop privileges to test a read-only file";
+    REQUIRE_READ_ONLY_BOUND(result);
     EXPECT_EQ(result.status, 0);
 }
 

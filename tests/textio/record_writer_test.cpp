@@ -10,6 +10,7 @@
 #include "platform/seams.h"
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
+#include "tests/support/read_only_file.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
@@ -199,17 +200,11 @@ TEST_F(RecordWriter, FullDeviceGives38) {
 
 TEST_F(RecordWriter, ReadOnlyFileGives47BeforeWriting) {
     writeWholeFile(path, "old\n");
-    makeReadOnly(path);
-    ChildResult result = runInChild([&] {
-        if (!bindReadOnly(path)) endChild(200);
+    ChildResult result = runWithFileReadOnly(path, [&] {
         open();
         writeItems(21, {textItem("x")});
     });
-    makeWritable(path);
-    if (testsOnWindows && result.status == 200)
-        GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case histogram-read-only "
-                        "runs talvo.exe as an ordinary user";
-    ASSERT_NE(result.status, 200) << "could not drop privileges to test a read-only file";
+    REQUIRE_READ_ONLY_BOUND(result);
     EXPECT_EQ(result.err, reportLine(47, "write to READONLY file", 21, path));
     EXPECT_EQ(result.status, 47);
     EXPECT_EQ(readWholeFile(path), "old\n");
