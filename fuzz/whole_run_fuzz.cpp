@@ -48,7 +48,7 @@ struct Input {
 
 struct Outcome {
     std::uint32_t status = 0;
-    bool reportLost = false;  // the planned write failure hit standard error
+    bool reportLost = false;  // standard error refused the report
     platform::MemoryFile out;
     std::string err;
     std::map<std::string, platform::MemoryFile> files;
@@ -80,8 +80,11 @@ platform::MemorySetup setupFor(const Input& input) {
     if (input.plan & 0x30) setup.files[histogramName] = olderLines();
     if (input.plan & 0x20) setup.readOnly.insert(histogramName);
     // A mesh of millions of bins meets the file-size limit instead of taking
-    // minutes: some 400 records.
+    // minutes: some 400 records. A pipe or device meets the stream limit in
+    // the same way (a histogram sent to the null device, or to a standard
+    // stream): some 6000 records, far more than any dialogue takes.
     setup.fileSizeLimit = 16 * 1024;
+    setup.streamLimit = 256 * 1024;
     return setup;
 }
 
@@ -124,7 +127,10 @@ Outcome runOnce(const Input& input) {
     }
     platform::clearFaults();
     platform::observeCalls(nullptr);
-    outcome.reportLost = failedHandle == platform::standardHandle(platform::StandardStream::error);
+    // A report is lost when standard error refused it: the planned failure
+    // hit it, or a histogram sent there met its stream limit.
+    outcome.reportLost = failedHandle == platform::standardHandle(platform::StandardStream::error) ||
+                         platform::memoryStandardErrorFull();
     outcome.out = platform::memoryStandardOutput();
     outcome.err = platform::memoryStandardError();
     outcome.files = platform::memoryFiles();

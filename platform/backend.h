@@ -37,6 +37,13 @@ inline IoResult finishWrite(Handle handle, std::size_t done, int error) {
 int cutFile(Handle handle);
 int closeFile(Handle handle);
 
+// Asked by the backend of its front: the program's front answers as the
+// system is, the test build's from its plans.
+// The console device to open in place of the system's own (systemDevice).
+const char* consoleDevice(const char* systemDevice);
+// True when this one call of the system's write is to take no byte and
+// report no error, as a device, a filter or a full pipe on some systems may.
+bool writeTakesNothing();
 // startConsoleEvents, told whether the events' thread (or handler) may be
 // had: when it may not, the events keep the system's default actions.
 void startConsoleEvents(void (*handler)(int event), bool threadRefused);

@@ -15,6 +15,10 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) { return backen
     return backend::finishWrite(handle, done, error);
 }
 
+const char* backend::consoleDevice(const char* systemDevice) { return systemDevice; }
+
+bool backend::writeTakesNothing() { return false; }
+
 int cutFile(Handle handle) { return backend::cutFile(handle); }
 
 int closeFile(Handle handle) { return backend::closeFile(handle); }

@@ -15,6 +15,7 @@ struct FaultPlan {
     std::atomic<int> error{0};
     std::atomic<std::size_t> transferred{0};
     std::atomic<void (*)()> interlude{nullptr};
+    std::atomic<bool> takesNothing{false};
 };
 
 FaultPlan plans[static_cast<int>(FaultOperation::count_)];
@@ -29,6 +30,16 @@ void injectFault(FaultOperation operation, int nth, int error, std::size_t trans
     plan.error = error;
     plan.transferred = transferred;
     plan.interlude = nullptr;
+    plan.takesNothing = false;
+    plan.callsLeft = nth;
+}
+
+void injectWriteTakingNothing(int nth) {
+    FaultPlan& plan = planFor(FaultOperation::write);
+    plan.error = 0;
+    plan.transferred = 0;
+    plan.interlude = nullptr;
+    plan.takesNothing = true;
     plan.callsLeft = nth;
 }
 
@@ -37,6 +48,7 @@ void pauseWrite(int nth, std::size_t transferred, void (*interlude)()) {
     plan.error = 0;
     plan.transferred = transferred;
     plan.interlude = interlude;
+    plan.takesNothing = false;
     plan.callsLeft = nth;
 }
 
@@ -50,7 +62,7 @@ Fault takeFault(FaultOperation operation, Handle handle) {
     if (CallObserver watcher = observer.load()) watcher(operation, handle);
     FaultPlan& plan = planFor(operation);
     if (plan.callsLeft.load() <= 0 || --plan.callsLeft != 0) return {};
-    return {plan.error.load(), plan.transferred.load(), plan.interlude.load()};
+    return {plan.error.load(), plan.transferred.load(), plan.interlude.load(), plan.takesNothing.load()};
 }
 
 }  // namespace platform

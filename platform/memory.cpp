@@ -34,6 +34,8 @@ struct OpenNode {
     std::size_t position = 0;
     bool readable = false;
     bool writable = false;
+    std::size_t streamed = 0;  // what a pipe or device took through this handle
+    bool full = false;         // a write met the stream limit
 };
 
 std::map<std::string, std::shared_ptr<Node>> nodes;  // by absolute name
@@ -41,6 +43,7 @@ std::map<Handle, OpenNode> handles;                  // 0, 1 and 2 are the stand
 Handle nextHandle = 3;
 std::uint64_t nextId = 1;
 std::size_t sizeLimit = 0;
+std::size_t streamLimit = 0;
 std::vector<MemoryOpen> opens;
 
 std::shared_ptr<Node> makeNode() {
@@ -81,6 +84,7 @@ void resetMemorySystem(const MemorySetup& setup) {
     opens.clear();
     nextHandle = 3;
     sizeLimit = setup.fileSizeLimit;
+    streamLimit = setup.streamLimit;
     for (const char* directory : {"/", "/dev", memoryDirectory, "/run/sub"}) {
         nodes[directory] = makeNode();
         nodes[directory]->directory = true;
@@ -115,6 +119,8 @@ MemoryFile memoryStandardOutput() {
 }
 
 std::string memoryStandardError() { return handles.at(2).node->bytes; }
+
+bool memoryStandardErrorFull() { return handles.at(2).full; }
 
 std::vector<MemoryOpen> memoryOpens() { return opens; }
 
@@ -180,12 +186,17 @@ IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
 }
 
 // A disk file takes bytes up to the size limit; a pipe or device takes
-// every byte.
+// whole writes up to the stream limit.
 int backend::writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& done) {
     OpenNode* open = find(handle);
     if (open == nullptr || !open->writable) return EBADF;
     if (size == 0) return 0;
     if (open->kind != FileKind::disk) {
+        if (size > streamLimit - std::min(open->streamed, streamLimit)) {
+            open->full = true;
+            return EFBIG;
+        }
+        open->streamed += size;
         if (!open->node->nullDevice) {
             open->node->bytes.append(bytes, size);
             open->node->written = true;

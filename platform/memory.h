@@ -24,6 +24,11 @@ struct MemorySetup {
     std::map<std::string, std::string> files;
     std::set<std::string> readOnly;       // files that refuse to be opened for writing
     std::size_t fileSizeLimit = 1 << 20;  // a disk write past it fails, as at the file-size limit
+    // The bytes a pipe or device (the standard streams and the null device
+    // included) takes through one handle; a write past it fails in the same
+    // way, taking nothing. So every run's work is bounded, wherever its
+    // records go.
+    std::size_t streamLimit = 1 << 20;
 };
 
 inline constexpr const char* memoryDirectory = "/run";
@@ -40,6 +45,9 @@ struct MemoryFile {
 std::map<std::string, MemoryFile> memoryFiles();
 MemoryFile memoryStandardOutput();
 std::string memoryStandardError();
+// Whether standard error refused a write at its stream limit: a report
+// written after that is lost.
+bool memoryStandardErrorFull();
 // The files opened so far, in order, by absolute name (the null device as
 // nullDeviceName()), each with the mode it was opened in.
 struct MemoryOpen {

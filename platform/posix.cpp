@@ -90,7 +90,7 @@ OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
 }
 
 OpenResult openConsole(OpenMode mode) {
-    return openPath("/dev/tty", mode, false);
+    return openPath(backend::consoleDevice("/dev/tty"), mode, false);
 }
 
 const char* nullDeviceName() { return "/dev/null"; }
@@ -177,7 +177,8 @@ void noticeHangUp(int fd, int error) {
     std::size_t put = 0;
     int error = 0;
     while (put < size) {
-        ssize_t count = retryInterrupted([&] { return ::write(fd, bytes + put, size - put); });
+        ssize_t count =
+            backend::writeTakesNothing() ? 0 : retryInterrupted([&] { return ::write(fd, bytes + put, size - put); });
         if (count <= 0) {
             error = count < 0 ? errno : EIO;
             break;

@@ -6,8 +6,31 @@
 #include "platform/seams.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace platform {
+namespace {
+
+// A write planned to take nothing, on its way to the backend's system call.
+std::atomic<bool> nothingToTake{false};
+
+std::mutex consoleDeviceLock;
+std::string consoleDeviceName;  // empty: the system's own
+
+}  // namespace
+
+void nameConsoleDevice(const std::string& path) {
+    std::lock_guard<std::mutex> hold(consoleDeviceLock);
+    consoleDeviceName = path;
+}
+
+const char* backend::consoleDevice(const char* systemDevice) {
+    std::lock_guard<std::mutex> hold(consoleDeviceLock);
+    return consoleDeviceName.empty() ? systemDevice : consoleDeviceName.c_str();
+}
+
+bool backend::writeTakesNothing() { return nothingToTake.exchange(false); }
 
 FileFacts describeFile(Handle handle) {
     if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
@@ -29,6 +52,7 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) {
 IoResult writeFile(Handle handle, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     Fault fault = takeFault(FaultOperation::write, handle);
+    nothingToTake = fault.takesNothing;
     std::size_t done = 0;
     int error = 0;
     if (fault.error != 0 || fault.interlude != nullptr) {

@@ -57,7 +57,8 @@ OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
 OpenResult openConsole(OpenMode mode) {
     // Connected by a write: the console's output; by a read: its input.
     const char* name = mode == OpenMode::openOrCreate ? "CONOUT$" : "CONIN$";
-    return createFile(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    return createFile(backend::consoleDevice(name), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      OPEN_EXISTING);
 }
 
 const char* nullDeviceName() { return "NUL"; }
@@ -117,7 +118,8 @@ IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
     int error = 0;
     while (put < size) {
         DWORD count = 0;
-        if (!WriteFile(toWin32(handle), bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
+        if (!backend::writeTakesNothing() &&
+            !WriteFile(toWin32(handle), bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
             error = static_cast<int>(GetLastError());
             break;
         }

@@ -2,7 +2,8 @@
 // The whole run under faults, counted down: a complete run is watched to
 // learn every read, write, cut and close it makes; then, for each of them, a
 // run in which that one call fails (and each write again, letting part of
-// its bytes through first, as a disk that fills up does). Every such run must
+// its bytes through first, as a disk that fills up does, and once more as a
+// system write that takes no byte and reports no error). Every such run must
 // end with the exact report and status for the failing channel, and leave
 // each file a run of whole records that begins the complete run's file. The
 // same for memory: memory runs out at each allocation of the run in turn.
@@ -122,16 +123,21 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
          {FaultOperation::read, FaultOperation::write, FaultOperation::cut, FaultOperation::close})
         ASSERT_FALSE(unitsOfCalls[operation].empty()) << static_cast<int>(operation);
 
+    // A system write that takes no byte and reports no error is a failed
+    // write with the system's own reason for it.
+    const int nothingTaken = testsOnWindows ? 29 /* ERROR_WRITE_FAULT */ : EIO;
     struct Kind {
         const char* what;
         FaultOperation operation;
-        int error;
+        int error;                // the error planned, or the one reported for a write that takes nothing
         std::size_t transferred;  // bytes of a write that get through first
         int message;              // the report's message number
+        bool takesNothing = false;
     } kinds[] = {
         {"read", FaultOperation::read, EIO, 0, 39},
         {"write", FaultOperation::write, EIO, 0, 38},
         {"write taken in part", FaultOperation::write, ENOSPC, 5, 38},
+        {"write that takes nothing", FaultOperation::write, nothingTaken, 0, 38, true},
         {"cut", FaultOperation::cut, EIO, 0, 38},
         {"close", FaultOperation::close, EIO, 0, 28},
     };
@@ -140,8 +146,12 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
         for (std::size_t k = 1; k <= units.size(); ++k) {
             std::string what = std::string(kind.what) + " " + std::to_string(k) + " (unit " +
                                std::to_string(units[k - 1]) + ")";
-            Outcome faulty = runOnce(
-                [&] { platform::injectFault(kind.operation, static_cast<int>(k), kind.error, kind.transferred); });
+            Outcome faulty = runOnce([&] {
+                if (kind.takesNothing)
+                    platform::injectWriteTakingNothing(static_cast<int>(k));
+                else
+                    platform::injectFault(kind.operation, static_cast<int>(k), kind.error, kind.transferred);
+            });
             int unit = units[k - 1];
             std::string report;
             if (kind.message == 28) {

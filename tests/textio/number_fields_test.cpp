@@ -6,6 +6,7 @@
 
 #include "tests/support/reference_field.h"
 #include "tests/support/test_seed.h"
+#include "tests/textio/guard_digit_runs.h"
 #include "textio/round_decimal.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,9 @@ TEST(RealField, WorkedExamplesAndBoundaries) {
         {999999999999999.0, "   999999999999999.     "},
         {1.0e15, "  1.000000000000000E+015"},
         {999999999999999.5, "  9.999999999999995E+014"},
+        // Exactly 1807619797700687 4999999999999999 765..: its 33-digit
+        // rendition carries into the 17th digit.
+        {1.8076197977006875e+50, "  1.807619797700687E+050"},
         {below(0.1, 1), "  0.100000000000000     "},  // carries into 0.1: fixed form
         {below(0.1, 4), "  0.100000000000000     "},  // 16th decision digit exactly 5
         {below(0.1, 5), "  9.999999999999994E-002"},
@@ -142,6 +146,15 @@ TEST(RealField, RandomBitPatternsMatchExactDigits) {
     for (int i = 0; i < 200000; ++i) {
         double value = std::bit_cast<double>(random());
         if (std::isfinite(value)) expectLikeReference(value);
+    }
+}
+
+// Random bit patterns almost never draw these: the 33 digits the product
+// first asks for carry or round into their guard digits.
+TEST(RealField, RunsOfNinesOrZerosAfterTheKeptDigitsMatchExactDigits) {
+    for (double value : guardDigitRuns) {
+        expectLikeReference(value);
+        expectLikeReference(-value);
     }
 }
 
