@@ -9,7 +9,7 @@
 #include "channels/open_channel.h"
 #include "runtime/diagnostic_code.h"
 #include "runtime/square_root.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
 

@@ -5,7 +5,7 @@
 
 #include "channels/channel_table.h"
 #include "runtime/reports.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "channels/channel_slots.h"
 #include "channels/open_channel.h"
 #include "runtime/reports.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include <cassert>
 

@@ -10,7 +10,7 @@
 #include "channels/channel_slots.h"
 #include "channels/channel_table.h"
 #include "channels/file_name.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include <new>
 

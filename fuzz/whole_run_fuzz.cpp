@@ -25,7 +25,7 @@
 #include "runtime/diagnostic_code.h"
 #include "runtime/ending_reset.h"
 #include "runtime/start_up.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The calls each backend gives the platform layer's front, which hands them
-// on unchanged in the program (direct_calls.cpp) and through the test seams
-// in the test build (seamed_calls.cpp): the calls a test can make fail, and
+// on unchanged in the program (direct_front.cpp) and through the test seams
+// in the test build (seamed_front.cpp): the calls a test can make fail, and
 // the ends of the process, which a harness can hook.
 #pragma once
 

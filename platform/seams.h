@@ -2,7 +2,7 @@
 // The seams of the test build's platform layer (platform_seams): fault plans
 // that make any Nth read, write, cut, close, file query or thread start fail,
 // a call observer and an exit hook; and what the test build's front
-// (seamed_calls.cpp) asks of them before it hands a call to the backend. The
+// (seamed_front.cpp) asks of them before it hands a call to the backend. The
 // program itself has none of them.
 #pragma once
 

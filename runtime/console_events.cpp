@@ -5,7 +5,7 @@
 
 #include "runtime/diagnostic_code.h"
 #include "runtime/reports.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 const char* consoleEventName(int event) {
     switch (event) {

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "runtime/message_catalog.h"
 #include "runtime/report_text.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 void fillCatalogText(ReportText& out, std::string_view text, std::initializer_list<DiagnosticArgument> arguments) {
     const DiagnosticArgument* next = arguments.begin();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// The writer's half of the meeting with the ending (see stop.cpp): count in,
+// The writer's half of the meeting with the ending (see ending.cpp): count in,
 // then look at the claim.
 #include "runtime/write_in_flight.h"
 

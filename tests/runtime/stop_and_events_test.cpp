@@ -4,7 +4,7 @@
 #include "runtime/floating_point.h"
 #include "runtime/square_root.h"
 #include "runtime/start_up.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include "tests/support/child_process.h"
 #include "textio/number_conversion.h"

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "runtime/ending_reset.h"
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The program's platform calls: each goes straight to the backend, with no
-// fault plan or hook in between.
+// The program's front of the platform layer: each call goes straight to the
+// backend, with no fault plan or hook in between.
 #include "platform/backend.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 // claim; the ender claims and then looks at the count. At least one of the
 // two sees the other, so either the write does not begin or the ender waits
 // for it to end.
-#include "runtime/stop.h"
+#include "runtime/ending.h"
 
 #include "platform/platform.h"
 #include "runtime/ending_state.h"
