@@ -21,7 +21,8 @@ struct ValueTarget {
     std::int32_t* integer = nullptr;
     double* real = nullptr;
     // Set for a text value: whether it held more than the field takes, that
-    // is, a character past the field's width other than a blank or a NUL.
+    // is, a character past the field's width other than a space or a NUL
+    // (which a file name's trimming drops anyway).
     bool* cut = nullptr;
 };
 
