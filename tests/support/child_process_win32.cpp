@@ -58,10 +58,13 @@ MessagePipe makeMessagePipe() {
 // The disk files this process has open: a run that ends leaves none of its
 // own behind, as the end of a process closes them (a close that a test made
 // fail keeps its file open otherwise). Wine hands out the lowest free handle
-// values, and a test process holds a few dozen: a scan of the first 256
-// finds a run's files. A file is
-// its handle and its index: a run that moves the working directory frees its
-// handle, and a file of the run may take the same value.
+// values, and a test process holds a few dozen: a scan of the first 256 finds
+// a run's files. A file is its handle and its index: a run that moves the
+// working directory frees its handle, and a file of the run may take the same
+// value. Directories are left alone: the one open is the working directory's,
+// which the system holds for the process and closes itself when the directory
+// moves again (closed here, its value would go to the next run's standard
+// handles, and the next move would close them under that run).
 using OpenFile = std::pair<HANDLE, std::uint64_t>;
 
 std::set<OpenFile> openDiskFiles() {
@@ -71,7 +74,8 @@ std::set<OpenFile> openDiskFiles() {
         DWORD flags;
         BY_HANDLE_FILE_INFORMATION information;
         if (GetHandleInformation(handle, &flags) && GetFileType(handle) == FILE_TYPE_DISK &&
-            GetFileInformationByHandle(handle, &information))
+            GetFileInformationByHandle(handle, &information) &&
+            !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             files.insert({handle, (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow});
     }
     return files;
