@@ -2,13 +2,33 @@
 // Reading the data set from the data file. Only the chosen column's
 // remembered value can reach the data set, so that one value is all that is
 // kept between lines; the fields before it are parsed (their failures count)
-// and dropped. The range is the accepted values' own.
+// and dropped. The range is the accepted values' own. Only a line's first
+// 1024 characters are parsed, and a line longer than that is refused rather
+// than read wrong when the chosen column does not end within them.
 #include "binning/data_column.h"
 
 #include "channels/line_input.h"
 #include "textio/value_reader.h"
 
+#include <string_view>
+
 namespace {
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Whether the part of a line past its first 1024 characters may change what
+// the chosen column reads. Nothing but blanks and tabs past the cut changes
+// nothing. Else the column must have been reached, and its field must not
+// run up to the cut with the line going on right after it in the same field.
+bool cutChangesColumn(std::string_view pastCut, bool columnReached) {
+    std::size_t more = 0;
+    while (more < pastCut.size() && isBlankOrTab(pastCut[more])) ++more;
+    if (more == pastCut.size()) return false;
+    if (!columnReached) return true;
+    char next = pastCut.front();
+    bool fieldGoesOn = !isBlankOrTab(next) && next != ',' && next != '/';
+    return fieldGoesOn && parseValueEndsAtTextEnd();
+}
 
 // The first value is the whole range so far, whatever the starting marks
 // (they only show when no value is accepted at all).
@@ -35,14 +55,16 @@ void readDataColumn(BinningRun& run) {
     run.minimum = 1.0e8;
     run.sum = 0.0;
     for (int pass = 0; pass < maximumDataLines; ++pass) {
-        if (readLine(dataChannel, lineBuffer, dataLineWidth, true) == -1) break;
+        std::string_view pastCut;
+        if (readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastCut) == -1) break;
         if (lineBuffer[0] == '#' || lineBuffer[1] == '#') continue;
         beginTextParse(lineBuffer, dataLineWidth);
         if (run.column < 1) continue;
         std::int64_t delivered = 0;  // fields of the line delivered, up to the chosen one
-        if (skipValues(run.column - 1, delivered) == ParseResult::delivered &&
-            parseValue(realTarget(remembered)) == ParseResult::delivered)
-            delivered += 1;
+        bool columnReached = skipValues(run.column - 1, delivered) == ParseResult::delivered &&
+                             parseValue(realTarget(remembered)) == ParseResult::delivered;
+        if (columnReached) delivered += 1;
+        if (!pastCut.empty() && cutChangesColumn(pastCut, columnReached)) reportLineTooLong(dataChannel);
         // A line counts as soon as its first field was delivered, even when it
         // ends before the chosen column: the chosen column's remembered value
         // is then taken again.

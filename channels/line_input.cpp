@@ -99,7 +99,8 @@ DiagnosticCode readRecord(Channel& channel) {
     }
 }
 
-std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch) {
+std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch,
+                      std::string_view* pastField) {
     Channel& channel = channelFor(number, false);
     channel.endBranch = endBranch;
     channel.errorBranch = false;
@@ -109,6 +110,14 @@ std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool
     std::size_t copied = std::min(recordLength, length);
     std::memcpy(field, channel.buffer.data() + channel.recordStart, copied);
     std::memset(field + copied, ' ', length - copied);
+    if (pastField != nullptr)
+        *pastField = std::string_view(channel.buffer.data() + channel.recordStart + copied, recordLength - copied);
     releaseChannel(number);
     return 0;
+}
+
+void reportLineTooLong(std::int32_t number) {
+    Channel& channel = channelFor(number, false);
+    channel.errorBranch = channel.endBranch = false;
+    reportFatalChannelFailure(ChannelDisposal::release, diagnostic::recordTooLong, channel);
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The largest buffer a channel may grow to; a longer line is "too long".
 inline constexpr std::size_t maximumBufferSize = std::size_t{1} << 28;
@@ -22,5 +23,12 @@ DiagnosticCode readRecord(Channel& channel);
 
 // Reads the next record of channel `number` into field (length characters,
 // blank-padded; the rest of a longer record is skipped). Returns 0, or -1 at
-// end of file when endBranch is set; any other failure ends the run.
-std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch);
+// end of file when endBranch is set; any other failure ends the run. When
+// pastField is given, it shows the record's characters past the field (none
+// for a record that fits), until the channel's next read.
+std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch,
+                      std::string_view* pastField = nullptr);
+
+// Ends the run with the report of a line of channel `number` that cannot be
+// read whole: "input record too long".
+[[noreturn]] void reportLineTooLong(std::int32_t number);

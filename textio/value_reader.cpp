@@ -97,6 +97,9 @@ public:
         return true;
     }
 
+    // The last token ran up to the record's end (a slash stays under the cursor).
+    bool atRecordEnd() const { return cursor_ >= end_; }
+
     [[noreturn]] void fail(DiagnosticCode code) {
         reportFatalChannelFailure(ChannelDisposal::release, code, *channel_);
     }
@@ -443,3 +446,5 @@ ParseResult skipValues(std::int64_t count, std::int64_t& taken) {
     reportChannelFailure(ChannelDisposal::keep, diagnostic::endOfFile, parse.channel);
     return ParseResult::endOfFile;
 }
+
+bool parseValueEndsAtTextEnd() { return textParse().scanner.atRecordEnd(); }

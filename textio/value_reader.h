@@ -55,3 +55,7 @@ ParseResult parseValue(const ValueTarget& target);
 // after a slash at once. `taken` tells how many were taken before an
 // endOfFile.
 ParseResult skipValues(std::int64_t count, std::int64_t& taken);
+// Whether the value last taken runs up to the end of the text, so that in a
+// line cut to the text it may go on past the cut. A value after a slash, or
+// repeated from a count, ends where its written form ends.
+bool parseValueEndsAtTextEnd();

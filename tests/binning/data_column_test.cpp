@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -128,6 +129,66 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
         EXPECT_EQ(result.err, reportLine(c.number, c.text, -5, "Internal List-Directed Read"))
             << c.content;
         EXPECT_EQ(result.status, c.number) << c.content;
+    }
+}
+
+// Only a line's first 1024 characters are parsed. A longer line is read as
+// far as that when the chosen column ends within them; when it does not, and
+// more than blanks and tabs follow, the line is refused with 22 instead of
+// being read wrong: a field cut short, or a column's remembered value taken
+// for one the line does hold. A first line of 120 nines shows the remembered
+// values.
+TEST_F(DataColumn, ColumnMustEndWithinTheFirst1024Characters) {
+    std::string table;  // 120 fields of 10 characters: the 94th opens at the 1024th
+    for (int i = 0; i < 120; ++i) table += (i ? " " : "") + std::string("101.123456");
+    auto blanks = [](std::size_t n) { return std::string(n, ' '); };
+    std::string ones;
+    for (int i = 0; i < 5000000; ++i) ones += " 1";
+    const std::optional<double> refused;
+    struct Case {
+        std::string line;
+        std::int32_t column;
+        std::optional<double> value;
+    } cases[] = {
+        {table, 93, 101.123456},
+        {table, 94, refused},
+        {table, 95, refused},
+        {blanks(1022) + "12345 6", 1, refused},
+        {"6" + blanks(1019) + "7.50 8", 2, 7.5},  // the field ends at the 1024th character
+        {"6" + blanks(1019) + "7.50\t8", 2, 7.5},
+        {"6" + blanks(1019) + "7.50,8", 2, 7.5},
+        {"6" + blanks(1019) + "7.50/8", 2, 7.5},
+        {"3" + blanks(1030) + "4", 1, 3},
+        {"3" + blanks(1030) + "4", 2, refused},
+        {"1 2 3" + blanks(2 << 20), 5, 9},  // nothing but blanks past the cut
+        {"1 2 3" + blanks(2 << 20) + "\t", 5, 9},
+        {"7 7.5" + ones, 2, 7.5},
+        {"1 /" + blanks(1030) + "4", 5, 9},              // the slash ended the line first
+        {"1" + blanks(1021) + ",,5", 2, refused},        // a null comma at the cut, a value after it
+        {"1" + blanks(1020) + ",, 5", 2, 9},             // a null comma before the cut
+        {blanks(1019) + "3*1.5" + "5 9", 2, refused},    // a repeat cut short
+        {blanks(1019) + "3*1.5" + " 9", 3, 1.5},
+        {blanks(1023) + "T" + "RUE", 1, refused},
+    };
+    for (const Case& c : cases) {
+        std::string content = "120*9\n" + c.line + "\n";
+        std::string label = c.line.substr(0, 8) + "... (" + std::to_string(c.line.size()) + ") col " +
+                            std::to_string(c.column);
+        if (c.value) {
+            EXPECT_EQ(values(content, c.column), (Values{9, *c.value})) << label;
+            continue;
+        }
+        std::string path = pathIn(directory, "long.txt");
+        writeWholeFile(path, content);
+        ChildResult result = runInChild([&] {
+            openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+            auto run = std::make_unique<BinningRun>();
+            run->column = c.column;
+            readDataColumn(*run);
+            endChild(0);
+        });
+        EXPECT_EQ(result.err, reportLine(22, "input record too long", 15, path)) << label;
+        EXPECT_EQ(result.status, 22) << label;
     }
 }
 
