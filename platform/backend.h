@@ -18,6 +18,10 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size);
 // Writes size bytes, however many calls the system takes for them; done
 // grows by what got through. Returns 0 or the error that stopped it.
 int writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& done);
+// The error writeAll stops with when one call of the system's write takes no
+// byte and reports no error, as a device, a filter or a full pipe on some
+// systems may.
+int writeTookNothingError();
 // After a write failed: a disk file that took done bytes of it is cut back
 // to where the write began, so it keeps whole records only.
 void cutBack(Handle handle, std::size_t done);
@@ -37,13 +41,11 @@ inline IoResult finishWrite(Handle handle, std::size_t done, int error) {
 int cutFile(Handle handle);
 int closeFile(Handle handle);
 
-// Asked by the backend of its front: the program's front answers as the
-// system is, the test build's from its plans.
-// The console device to open in place of the system's own (systemDevice).
-const char* consoleDevice(const char* systemDevice);
-// True when this one call of the system's write is to take no byte and
-// report no error, as a device, a filter or a full pipe on some systems may.
-bool writeTakesNothing();
+// The system's console device for a console channel that mode connects (a
+// write connects the output, a read the input), and its opening.
+const char* systemConsoleName(OpenMode mode);
+OpenResult openConsole(const char* device, OpenMode mode);
+
 // startConsoleEvents, told whether the events' thread (or handler) may be
 // had: when it may not, the events keep the system's default actions.
 void startConsoleEvents(void (*handler)(int event), bool threadRefused);

@@ -15,9 +15,7 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) { return backen
     return backend::finishWrite(handle, done, error);
 }
 
-const char* backend::consoleDevice(const char* systemDevice) { return systemDevice; }
-
-bool backend::writeTakesNothing() { return false; }
+OpenResult openConsole(OpenMode mode) { return backend::openConsole(backend::systemConsoleName(mode), mode); }
 
 int cutFile(Handle handle) { return backend::cutFile(handle); }
 

@@ -160,7 +160,10 @@ OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
     return {handle, 0};
 }
 
-OpenResult openConsole(OpenMode) { return {invalidHandle, ENXIO}; }
+// There is no console: a console channel without its standard stream fails.
+const char* backend::systemConsoleName(OpenMode) { return "/dev/tty"; }
+
+OpenResult backend::openConsole(const char*, OpenMode) { return {invalidHandle, ENXIO}; }
 
 const char* nullDeviceName() { return "/dev/null"; }
 
@@ -216,6 +219,8 @@ int backend::writeAll(Handle handle, const char* bytes, std::size_t size, std::s
     }
     return taken < size ? EFBIG : 0;
 }
+
+int backend::writeTookNothingError() { return EIO; }
 
 // A pipe here is one whose writes are taken whole or not at all, as a pipe
 // takes any write this short: the part a failed write put in leaves again.

@@ -89,9 +89,9 @@ OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
     return openPath(name.c_str(), mode, readOnly);
 }
 
-OpenResult openConsole(OpenMode mode) {
-    return openPath(backend::consoleDevice("/dev/tty"), mode, false);
-}
+const char* backend::systemConsoleName(OpenMode) { return "/dev/tty"; }
+
+OpenResult backend::openConsole(const char* device, OpenMode mode) { return openPath(device, mode, false); }
 
 const char* nullDeviceName() { return "/dev/null"; }
 
@@ -177,10 +177,9 @@ void noticeHangUp(int fd, int error) {
     std::size_t put = 0;
     int error = 0;
     while (put < size) {
-        ssize_t count =
-            backend::writeTakesNothing() ? 0 : retryInterrupted([&] { return ::write(fd, bytes + put, size - put); });
+        ssize_t count = retryInterrupted([&] { return ::write(fd, bytes + put, size - put); });
         if (count <= 0) {
-            error = count < 0 ? errno : EIO;
+            error = count < 0 ? errno : writeTookNothingError();
             break;
         }
         put += static_cast<std::size_t>(count);
@@ -188,6 +187,8 @@ void noticeHangUp(int fd, int error) {
     done += put;
     return error;
 }
+
+int backend::writeTookNothingError() { return EIO; }
 
 // A full disk or the file-size limit refuses the rest of a write.
 void backend::cutBack(Handle handle, std::size_t done) {

@@ -12,9 +12,6 @@
 namespace platform {
 namespace {
 
-// A write planned to take nothing, on its way to the backend's system call.
-std::atomic<bool> nothingToTake{false};
-
 std::mutex consoleDeviceLock;
 std::string consoleDeviceName;  // empty: the system's own
 
@@ -25,12 +22,14 @@ void nameConsoleDevice(const std::string& path) {
     consoleDeviceName = path;
 }
 
-const char* backend::consoleDevice(const char* systemDevice) {
-    std::lock_guard<std::mutex> hold(consoleDeviceLock);
-    return consoleDeviceName.empty() ? systemDevice : consoleDeviceName.c_str();
+OpenResult openConsole(OpenMode mode) {
+    std::string device;
+    {
+        std::lock_guard<std::mutex> hold(consoleDeviceLock);
+        device = consoleDeviceName.empty() ? backend::systemConsoleName(mode) : consoleDeviceName;
+    }
+    return backend::openConsole(device.c_str(), mode);
 }
-
-bool backend::writeTakesNothing() { return nothingToTake.exchange(false); }
 
 FileFacts describeFile(Handle handle) {
     if (Fault fault = takeFault(FaultOperation::describe, handle); fault.error != 0)
@@ -48,11 +47,13 @@ IoResult readFile(Handle handle, void* buffer, std::size_t size) {
 
 // A faulted write lets `transferred` bytes through, runs the interlude, and
 // then fails (or, with no error planned, finishes), as a disk that fills up
-// part-way or a write caught in flight does.
+// part-way or a write caught in flight does. A write planned to take nothing
+// meets a system write that takes no byte: it stops there, as the backend's
+// own loop does.
 IoResult writeFile(Handle handle, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     Fault fault = takeFault(FaultOperation::write, handle);
-    nothingToTake = fault.takesNothing;
+    if (fault.takesNothing) return backend::finishWrite(handle, 0, backend::writeTookNothingError());
     std::size_t done = 0;
     int error = 0;
     if (fault.error != 0 || fault.interlude != nullptr) {

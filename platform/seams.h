@@ -38,8 +38,9 @@ using CallObserver = void (*)(FaultOperation operation, Handle handle);
 void observeCalls(CallObserver observer);
 
 // What to do with one call: error 0 and no interlude is the call as usual.
-// A write that takes nothing goes to the backend, whose first call of the
-// system's write then takes no byte and reports no error.
+// A write that takes nothing stops where the backend's loop stops when the
+// system's write takes no byte and reports no error: with none written and
+// the backend's error for it.
 struct Fault {
     int error = 0;
     std::size_t transferred = 0;

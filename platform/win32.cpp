@@ -54,11 +54,13 @@ OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
     return createFile(name.c_str(), access, FILE_SHARE_READ, disposition);
 }
 
-OpenResult openConsole(OpenMode mode) {
-    // Connected by a write: the console's output; by a read: its input.
-    const char* name = mode == OpenMode::openOrCreate ? "CONOUT$" : "CONIN$";
-    return createFile(backend::consoleDevice(name), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                      OPEN_EXISTING);
+// Connected by a write: the console's output; by a read: its input.
+const char* backend::systemConsoleName(OpenMode mode) {
+    return mode == OpenMode::openOrCreate ? "CONOUT$" : "CONIN$";
+}
+
+OpenResult backend::openConsole(const char* device, OpenMode) {
+    return createFile(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
 }
 
 const char* nullDeviceName() { return "NUL"; }
@@ -118,13 +120,12 @@ IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
     int error = 0;
     while (put < size) {
         DWORD count = 0;
-        if (!backend::writeTakesNothing() &&
-            !WriteFile(toWin32(handle), bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
+        if (!WriteFile(toWin32(handle), bytes + put, static_cast<DWORD>(size - put), &count, nullptr)) {
             error = static_cast<int>(GetLastError());
             break;
         }
         if (count == 0) {
-            error = ERROR_WRITE_FAULT;
+            error = writeTookNothingError();
             break;
         }
         put += count;
@@ -132,6 +133,8 @@ IoResult backend::readFile(Handle handle, void* buffer, std::size_t size) {
     done += put;
     return error;
 }
+
+int backend::writeTookNothingError() { return ERROR_WRITE_FAULT; }
 
 // A full disk refuses the rest of a write.
 void backend::cutBack(Handle handle, std::size_t done) {
