@@ -16,16 +16,17 @@ namespace {
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-// Whether the part of a line past its first 1024 characters may change what
-// the chosen column reads. Nothing but blanks and tabs past the cut changes
-// nothing. Else the column must have been reached, and its field must not
-// run up to the cut with the line going on right after it in the same field.
-bool cutChangesColumn(std::string_view pastCut, bool columnReached) {
+// Whether the part of a line past its first 1024 characters (the line's
+// field) may change what the chosen column reads. Nothing but blanks and tabs
+// there changes nothing. Else the column must have been reached, and its
+// value must not run up to the field's end with the line going on right
+// after it in the same value.
+bool restChangesColumn(std::string_view pastField, bool columnReached) {
     std::size_t more = 0;
-    while (more < pastCut.size() && isBlankOrTab(pastCut[more])) ++more;
-    if (more == pastCut.size()) return false;
+    while (more < pastField.size() && isBlankOrTab(pastField[more])) ++more;
+    if (more == pastField.size()) return false;
     if (!columnReached) return true;
-    char next = pastCut.front();
+    char next = pastField.front();
     bool fieldGoesOn = !isBlankOrTab(next) && next != ',' && next != '/';
     return fieldGoesOn && parseValueEndsAtTextEnd();
 }
@@ -55,8 +56,8 @@ void readDataColumn(BinningRun& run) {
     run.minimum = 1.0e8;
     run.sum = 0.0;
     for (int pass = 0; pass < maximumDataLines; ++pass) {
-        std::string_view pastCut;
-        if (readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastCut) == -1) break;
+        std::string_view pastField;
+        if (readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastField) == -1) break;
         if (lineBuffer[0] == '#' || lineBuffer[1] == '#') continue;
         beginTextParse(lineBuffer, dataLineWidth);
         if (run.column < 1) continue;
@@ -64,7 +65,7 @@ void readDataColumn(BinningRun& run) {
         bool columnReached = skipValues(run.column - 1, delivered) == ParseResult::delivered &&
                              parseValue(realTarget(remembered)) == ParseResult::delivered;
         if (columnReached) delivered += 1;
-        if (!pastCut.empty() && cutChangesColumn(pastCut, columnReached)) reportLineTooLong(dataChannel);
+        if (!pastField.empty() && restChangesColumn(pastField, columnReached)) reportLineTooLong(dataChannel);
         // A line counts as soon as its first field was delivered, even when it
         // ends before the chosen column: the chosen column's remembered value
         // is then taken again.

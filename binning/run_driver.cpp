@@ -50,17 +50,18 @@ void run() {
     writeItems(consoleOutputChannel, {textItem("File di dati (ASCII n colonne)?")});
     // A name typed longer than its field would name another file: it is
     // kept only to be refused at its open.
-    bool dataNameCut = false, histogramNameCut = false;
-    readValue(consoleInputChannel, textTarget(state.dataFileName, nameFieldWidth, &dataNameCut));
+    bool dataNameLonger = false, histogramNameLonger = false;
+    readValue(consoleInputChannel, textTarget(state.dataFileName, nameFieldWidth, &dataNameLonger));
     writeItems(consoleOutputChannel, {textItem("File di uscita? (ASCII 2 colonne)?")});
-    readValue(consoleInputChannel, textTarget(state.histogramFileName, nameFieldWidth, &histogramNameCut));
+    readValue(consoleInputChannel, textTarget(state.histogramFileName, nameFieldWidth, &histogramNameLonger));
     writeItems(consoleOutputChannel, {textItem("colonna dei dati")});
     readValue(consoleInputChannel, integerTarget(state.column));
 
-    openChannel(histogramChannel, state.histogramFileName, nameFieldWidth, OpenMode::openOrCreate, false,
-                histogramNameCut);
+    openChannel(histogramChannel, state.histogramFileName, nameFieldWidth,
+                {.mode = OpenMode::openOrCreate, .nameLongerThanField = histogramNameLonger});
     std::int32_t failure =
-        openChannel(dataChannel, state.dataFileName, nameFieldWidth, OpenMode::existingOnly, true, dataNameCut);
+        openChannel(dataChannel, state.dataFileName, nameFieldWidth,
+                    {.mode = OpenMode::existingOnly, .errorBranch = true, .nameLongerThanField = dataNameLonger});
     if (failure != 0) {
         writeItems(consoleOutputChannel, {textItem("il file"), textItem(field(state.dataFileName)),
                                 textItem(" Non esiste, 99 per uscire")});
@@ -70,7 +71,7 @@ void run() {
         // nothing more is written.
         endRun(makeDiagnosticCode(Severity::severe, static_cast<std::uint16_t>(failure)));
     }
-    openChannel(logChannel, logFileName.data(), logFileName.size(), OpenMode::openOrCreate, false);
+    openChannel(logChannel, logFileName.data(), logFileName.size(), {.mode = OpenMode::openOrCreate});
 
     writeItems(logChannel, {textItem("file dati: "), textItem(field(state.dataFileName))});
     writeItems(logChannel, {textItem("file out: "), textItem(field(state.histogramFileName))});

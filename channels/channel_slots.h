@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The storage of the channel table, shared by the table's code and the test
-// build's reset.
+// The storage of the channel table, shared by the table and its reset (the
+// test build's way back to the start of a run) alone.
 #pragma once
 
 #include "channels/channel.h"

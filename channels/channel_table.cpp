@@ -6,9 +6,11 @@
 // A slot's busy flag is the one thing the main line and the console-event
 // handler share: each takes a channel with an atomic test-and-set before it
 // touches the record, and the closing passes over a channel it cannot take.
+// The table calls the opening (a console channel connects on its first use)
+// and the failure policy calls the table (a failure disposes of its channel):
+// both ways are the design's own.
 #include "channels/channel_table.h"
 
-#include "channels/channel_failure.h"
 #include "channels/channel_slots.h"
 #include "channels/open_channel.h"
 #include "runtime/reports.h"
@@ -56,6 +58,24 @@ ChannelSlot& slotFor(std::int32_t number) {
 
 [[gnu::hot]] void releaseChannel(std::int32_t number) {
     if (number >= 0 && number < channelTableSize) table[number].busy = false;
+}
+
+bool anotherChannelHolds(const platform::FileIdentity& identity, std::int32_t except) {
+    for (std::int32_t number = 0; number < channelTableSize; ++number) {
+        ChannelSlot& slot = table[number];
+        if (number == except || slot.busy.exchange(true)) continue;
+        bool same = slot.created && slot.channel.connected && slot.channel.identity == identity;
+        slot.busy = false;
+        if (same) return true;
+    }
+    return false;
+}
+
+void noteConnected() {
+    // The ending closes the channels through this; before the first
+    // connection there is nothing for it to close.
+    setChannelCloser(closeAllChannels);
+    channel_slots::anyConnected = true;
 }
 
 void discardChannel(Channel& channel) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "channels/channel.h"
-#include "runtime/diagnostic_code.h"
 
 inline constexpr int channelTableSize = 100;
 
@@ -19,6 +18,14 @@ void releaseChannel(std::int32_t number);
 // obtained, frees its buffer and name, clears every field but its number,
 // and releases it.
 void discardChannel(Channel& channel);
+
+// Whether a connected channel other than `except` holds the object with this
+// identity. A channel this thread cannot take is passed over: it is being
+// closed, and the run is ending.
+bool anotherChannelHolds(const platform::FileIdentity& identity, std::int32_t except);
+
+// A channel has been connected: from now on the ending has channels to close.
+void noteConnected();
 
 // Closes every connected channel that no operation holds, once per run. It
 // takes each channel as an operation would; one it cannot take is passed over.

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // Connecting a channel: openChannel's name preparation, the refusal of a name
-// cut to fit its field, the open with its read-only fallback, the check that
+// typed longer than its field, the open with its read-only fallback, the check that
 // no other channel and no standard stream holds the same file, and the
 // failure mapping; the console channels' connection to the standard streams;
 // and what every connection finishes with.
 #include "channels/open_channel.h"
 
 #include "channels/channel_failure.h"
-#include "channels/channel_slots.h"
 #include "channels/channel_table.h"
 #include "channels/file_name.h"
 #include "runtime/ending.h"
@@ -41,10 +40,7 @@ DiagnosticCode finishConnection(Channel& channel) {
     channel.lineWidth = standardLineWidth;
     channel.unreadStart = channel.unreadCount = 0;
     channel.connected = true;
-    // The ending closes the channels through this; before the first
-    // connection there is nothing for it to close.
-    setChannelCloser(closeAllChannels);
-    channel_slots::anyConnected = true;
+    noteConnected();
     return 0;
 }
 
@@ -59,18 +55,8 @@ bool identityInUse(const platform::FileIdentity& identity, std::int32_t except) 
         platform::Handle handle = platform::standardHandle(stream);
         if (handle != platform::invalidHandle && platform::describeFile(handle).identity == identity) return true;
     }
-    for (std::int32_t number = 0; number < channelTableSize; ++number) {
-        ChannelSlot& slot = channel_slots::table[number];
-        // A channel this thread cannot take is being closed: the run is ending.
-        if (number == except || slot.busy.exchange(true)) continue;
-        bool same = slot.created && slot.channel.connected && slot.channel.identity == identity;
-        slot.busy = false;
-        if (same) return true;
-    }
-    return false;
+    return anotherChannelHolds(identity, except);
 }
-
-}  // namespace
 
 DiagnosticCode diagnosticForOpenError(int error) {
     switch (platform::classifyOpenError(error)) {
@@ -82,28 +68,29 @@ DiagnosticCode diagnosticForOpenError(int error) {
     }
 }
 
+}  // namespace
+
 void connectStandardStream(Channel& channel, platform::StandardStream stream, bool forWriting) {
+    channel.errorBranch = channel.endBranch = false;
     channel.handle = platform::standardHandle(stream);
     if (channel.handle == platform::invalidHandle) {
         platform::OpenResult opened =
             platform::openConsole(forWriting ? platform::OpenMode::openOrCreate : platform::OpenMode::existingOnly);
         if (opened.handle == platform::invalidHandle) {
             channel.lastSystemError = opened.error;
-            channel.errorBranch = channel.endBranch = false;
             reportFatalChannelFailure(ChannelDisposal::discard, diagnosticForOpenError(opened.error), channel);
         }
         channel.handle = opened.handle;
     }
-    if (DiagnosticCode failure = finishConnection(channel)) {
-        channel.errorBranch = channel.endBranch = false;
+    if (DiagnosticCode failure = finishConnection(channel))
         reportFatalChannelFailure(ChannelDisposal::discard, failure, channel);
-    }
 }
 
-std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength, OpenMode mode,
-                         bool errorBranch, bool nameCut) {
+std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength,
+                         const OpenOptions& options) {
+    OpenMode mode = options.mode;
     Channel& channel = channelFor(number, false);
-    channel.errorBranch = errorBranch;
+    channel.errorBranch = options.errorBranch;
     channel.endBranch = false;
     PreparedName prepared;
     try {
@@ -113,7 +100,7 @@ std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t 
         return failOpen(channel, diagnostic::outOfMemory);
     }
     channel.named = true;
-    if (nameCut) {
+    if (options.nameLongerThanField) {
         channel.lastSystemError = platform::nameTooLongError();
         return failOpen(channel, diagnostic::badFileName);
     }

@@ -338,10 +338,10 @@ private:
                 std::size_t copied = std::min(token_.length, target.width);
                 std::memcpy(target.text, tokenBuffer_.data(), copied);
                 std::memset(target.text + copied, ' ', target.width - copied);
-                if (target.cut != nullptr) {
+                if (target.longerThanField != nullptr) {
                     const char* rest = tokenBuffer_.data() + copied;
                     const char* restEnd = tokenBuffer_.data() + token_.length;
-                    *target.cut = std::any_of(rest, restEnd, [](char c) { return c != ' ' && c != '\0'; });
+                    *target.longerThanField = std::any_of(rest, restEnd, [](char c) { return c != ' ' && c != '\0'; });
                 }
             }
             return;

@@ -23,11 +23,11 @@ struct ValueTarget {
     // Set for a text value: whether it held more than the field takes, that
     // is, a character past the field's width other than a space or a NUL
     // (which a file name's trimming drops anyway).
-    bool* cut = nullptr;
+    bool* longerThanField = nullptr;
 };
 
-inline ValueTarget textTarget(char* field, std::size_t width, bool* cut = nullptr) {
-    return {TargetKind::text, field, width, nullptr, nullptr, cut};
+inline ValueTarget textTarget(char* field, std::size_t width, bool* longerThanField = nullptr) {
+    return {TargetKind::text, field, width, nullptr, nullptr, longerThanField};
 }
 inline ValueTarget integerTarget(std::int32_t& value) { return {TargetKind::integer, nullptr, 0, &value}; }
 inline ValueTarget realTarget(double& value) { return {TargetKind::real, nullptr, 0, nullptr, &value}; }
@@ -56,6 +56,6 @@ ParseResult parseValue(const ValueTarget& target);
 // endOfFile.
 ParseResult skipValues(std::int64_t count, std::int64_t& taken);
 // Whether the value last taken runs up to the end of the text, so that in a
-// line cut to the text it may go on past the cut. A value after a slash, or
+// line longer than the text it may go on past it. A value after a slash, or
 // repeated from a count, ends where its written form ends.
 bool parseValueEndsAtTextEnd();

@@ -25,7 +25,7 @@ protected:
         resetChannelTable();
         std::string path = pathIn(directory, "data.txt");
         writeWholeFile(path, content);
-        EXPECT_EQ(openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true), 0);
+        EXPECT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
         auto run = std::make_unique<BinningRun>();
         run->column = column;
         readDataColumn(*run);
@@ -120,7 +120,7 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
         std::string path = pathIn(directory, "bad.txt");
         writeWholeFile(path, c.content);
         ChildResult result = runInChild([&] {
-            openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+            openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
             auto run = std::make_unique<BinningRun>();
             run->column = 2;
             readDataColumn(*run);
@@ -181,7 +181,7 @@ TEST_F(DataColumn, ColumnMustEndWithinTheFirst1024Characters) {
         std::string path = pathIn(directory, "long.txt");
         writeWholeFile(path, content);
         ChildResult result = runInChild([&] {
-            openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+            openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
             auto run = std::make_unique<BinningRun>();
             run->column = c.column;
             readDataColumn(*run);

@@ -211,7 +211,7 @@ TEST(Histogram, FileRecords) {
     std::string directory = makeScratchDirectory();
     std::string path = pathIn(directory, "hist.txt");
     ChildResult result = runInChild([&] {
-        openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
+        openChannel(21, path.data(), path.size(), {.mode = OpenMode::openOrCreate});
         auto run = meshRun({0, 1, 2}, {0, 1, 2, std::nan("")});
         writeHistogram(*run);
         auto none = meshRun({0, 0, 2}, {1});

@@ -25,7 +25,7 @@ class ChannelTableThreads : public ScratchTest {
 protected:
     platform::Handle open(int number, const std::string& file) {
         std::string name = pathIn(directory, file);
-        openChannel(number, name.data(), name.size(), OpenMode::openOrCreate, false);
+        openChannel(number, name.data(), name.size(), {.mode = OpenMode::openOrCreate});
         platform::Handle handle = channelFor(number, false).handle;
         releaseChannel(number);
         return handle;
@@ -57,7 +57,7 @@ TEST_F(ChannelTableThreads, CloseAllLeavesTheStandardStreamsOpen) {
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
-            if (openChannel(21, c.name, std::strlen(c.name), c.mode, true) != 0) endChild(100);
+            if (openChannel(21, c.name, std::strlen(c.name), {.mode = c.mode, .errorBranch = true}) != 0) endChild(100);
             releaseChannel(channelFor(5, false).number);
             releaseChannel(channelFor(6, true).number);
             closeAllChannels();

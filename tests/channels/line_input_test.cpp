@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> readAll(const std::string& content) {
         resetChannelTable();
         writeWholeFile(path, content);
-        EXPECT_EQ(openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true), 0);
+        EXPECT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
         std::vector<std::string> lines;
         char field[1024];
         while (readLine(15, field, sizeof field, true) == 0) {
@@ -82,7 +82,7 @@ TEST_F(LineInput, RecordsAndTheirEnds) {
 
 TEST_F(LineInput, EmptyLineIsAFieldOfBlanks) {
     writeWholeFile(path, "\n");
-    openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+    openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
     char field[1024];
     std::memset(field, 'Z', sizeof field);
     ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
@@ -92,7 +92,7 @@ TEST_F(LineInput, EmptyLineIsAFieldOfBlanks) {
 TEST_F(LineInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
     // Bytes that arrive after the end was met are not read any more.
     writeWholeFile(path, "1\n2");
-    ASSERT_EQ(openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true), 0);
+    ASSERT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
     char field[8];
     ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
     ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
@@ -108,7 +108,7 @@ TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
     writeWholeFile(path, "");
     std::filesystem::resize_file(path, maximumBufferSize + 1);
     ChildResult result = runInChild([&] {
-        openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+        openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         char field[1024];
         readLine(15, field, sizeof field, true);
         endChild(0);
@@ -120,7 +120,7 @@ TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
 TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
     writeWholeFile(path, "1\n");
     ChildResult result = runInChild([&] {
-        openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+        openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         platform::injectFault(platform::FaultOperation::read, 1, EIO);
         char field[1024];
         readLine(15, field, sizeof field, true);
@@ -132,7 +132,7 @@ TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
 TEST_F(LineInput, EndOfFileWithoutBranchIs24) {
     writeWholeFile(path, "");
     ChildResult result = runInChild([&] {
-        openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+        openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         char field[1024];
         readLine(15, field, sizeof field, false);
     });

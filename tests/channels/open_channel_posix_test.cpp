@@ -24,7 +24,7 @@ namespace {
 class OpenChannelPosix : public ScratchTest {
 protected:
     std::int32_t open(int number, const std::string& name, OpenMode mode, bool branch) {
-        return openChannel(number, name.data(), name.size(), mode, branch);
+        return openChannel(number, name.data(), name.size(), {.mode = mode, .errorBranch = branch});
     }
 };
 
@@ -68,13 +68,13 @@ TEST_F(OpenChannelPosix, TooManyOpenFilesIs30) {
     // undefined-behaviour sanitizer cannot check the object's type.
     ChildResult branch = runInChild([&] {
         fewFiles();
-        std::int32_t got = openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+        std::int32_t got = openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         _exit(got == 30 && !channelFor(15, false).connected ? 0 : 100 + got);
     });
     EXPECT_EQ(branch.status, 0) << "gave " << branch.status - 100;
     ChildResult report = runInChild([&] {
         fewFiles();
-        openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
+        openChannel(21, path.data(), path.size(), {.mode = OpenMode::openOrCreate});
     });
     EXPECT_EQ(report.err, systemLine(EMFILE) + reportLine(30, "open failure", 21, path));
     EXPECT_EQ(report.status, 30);

@@ -24,7 +24,7 @@ namespace {
 class OpenChannel : public ScratchTest {
 protected:
     std::int32_t open(int number, const std::string& name, OpenMode mode, bool branch) {
-        return openChannel(number, name.data(), name.size(), mode, branch);
+        return openChannel(number, name.data(), name.size(), {.mode = mode, .errorBranch = branch});
     }
 };
 

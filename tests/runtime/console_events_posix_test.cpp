@@ -167,7 +167,7 @@ TEST(ConsoleEventsThreads, TheEventThatComesFirstEndsTheRun) {
     static std::atomic<int> mainLine{0};  // its thread id once it makes its report
     ChildResult result = runInChild([&] {
         startUp();
-        openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false);
+        openChannel(21, path.data(), path.size(), {.mode = OpenMode::openOrCreate});
         // The record stays in flight until the main line, making its own
         // report, has stopped to wait.
         platform::pauseWrite(1, 4, [] {

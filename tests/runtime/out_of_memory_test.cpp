@@ -31,7 +31,7 @@ TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
         std::function<void()> body;    // without
     } cases[] = {
         {"file channel: name and buffer", [] {},
-         [&] { openChannel(21, name.data(), name.size(), OpenMode::openOrCreate, false); }},
+         [&] { openChannel(21, name.data(), name.size(), {.mode = OpenMode::openOrCreate}); }},
         {"console output: buffer", [] {}, [] { writeItems(6, {textItem("x")}); }},
         {"console input: buffer", [] {},
          [] {
@@ -75,7 +75,7 @@ TEST_F(OutOfMemory, TheDataFileBranchGets41) {
     writeWholeFile(name, "1\n");
     ChildResult result = runInChild([&] {
         failAllocations();
-        std::int32_t got = openChannel(15, name.data(), name.size(), OpenMode::existingOnly, true);
+        std::int32_t got = openChannel(15, name.data(), name.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         endChild(got == 41 && !channelFor(15, false).connected ? 0 : 1);
     });
     EXPECT_EQ(result.err, "");

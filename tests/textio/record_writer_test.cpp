@@ -32,7 +32,7 @@ protected:
         ScratchTest::SetUp();
         path = pathIn(directory, "out.txt");
     }
-    void open() { ASSERT_EQ(openChannel(21, path.data(), path.size(), OpenMode::openOrCreate, false), 0); }
+    void open() { ASSERT_EQ(openChannel(21, path.data(), path.size(), {.mode = OpenMode::openOrCreate}), 0); }
 
     std::string path;
 };
@@ -191,7 +191,7 @@ TEST_F(RecordWriterThreads, EventWaitsForTheRecordInFlight) {
 TEST_F(RecordWriter, FullDeviceGives38) {
     ONLY_ON_POSIX("Windows has no device that is always full");
     ChildResult result = runInChild([] {
-        openChannel(21, "/dev/full", 9, OpenMode::openOrCreate, false);
+        openChannel(21, "/dev/full", 9, {.mode = OpenMode::openOrCreate});
         writeItems(21, {textItem("x")});
     });
     EXPECT_EQ(result.err, systemLine(ENOSPC) + reportLine(38, "error during write", 21, "/dev/full"));

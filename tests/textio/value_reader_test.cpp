@@ -203,13 +203,13 @@ TEST(ConsoleAnswer, TextFields) {
 }
 
 // A file name typed longer than its field must not be taken for the name its
-// first characters make: the request says it was cut. Blanks and NULs past
+// first characters make: the request says it was longer. Blanks and NULs past
 // the field are no loss, as the name is trimmed anyway.
-TEST(ConsoleAnswer, TextLongerThanItsFieldIsMarkedCut) {
+TEST(ConsoleAnswer, TextLongerThanItsFieldIsMarked) {
     const std::string full(80, 'a');
     struct Case {
         std::string input;
-        bool cut;
+        bool longer;
     } cases[] = {
         {full + "\n", false},
         {full + "b\n", true},
@@ -223,13 +223,13 @@ TEST(ConsoleAnswer, TextLongerThanItsFieldIsMarkedCut) {
         ChildResult result = runInChild(
             [&] {
                 char text[80];
-                bool cut = !c.cut;
-                readValue(5, textTarget(text, sizeof text, &cut));
-                writeStandardOutput(std::string(text, sizeof text) + (cut ? " cut" : " whole"));
+                bool longer = !c.longer;
+                readValue(5, textTarget(text, sizeof text, &longer));
+                writeStandardOutput(std::string(text, sizeof text) + (longer ? " longer" : " whole"));
                 endChild(0);
             },
             c.input);
-        EXPECT_EQ(result.out, full + (c.cut ? " cut" : " whole")) << c.input;
+        EXPECT_EQ(result.out, full + (c.longer ? " longer" : " whole")) << c.input;
     }
 }
 
