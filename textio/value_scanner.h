@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: Apache-2.0
+// Cutting the next free-format token out of a record: separators, null
+// values, repeat counts, the slash that ends a list, quoted and plain
+// strings, logical words, numbers and parenthesised pairs. What a token
+// becomes in its target is the value reader's part.
+#pragma once
+
+#include "channels/channel.h"
+#include "runtime/diagnostic_code.h"
+#include "textio/value_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum class TokenClass { nullValue, slash, quotedString, plainString, logicalWord, number };
+
+struct Token {
+    TokenClass kind = TokenClass::nullValue;
+    std::size_t start = 0;   // number: its characters in the record
+    std::size_t length = 0;  // number: in the record; strings: in the token buffer
+    bool realForm = false;   // a number with a period or an exponent letter
+    char letter = 0;         // logical word: its first letter
+};
+
+// One scanner serves console requests and in-memory parses alike. On the
+// console it fetches the channel's next record when one runs out; in memory
+// the one record is all there is.
+class ValueScanner {
+public:
+    // Console: the channel's current record; in memory: the private copy.
+    void start(Channel& channel, const char* record, std::size_t length, bool inMemory);
+
+    // Finds the token that answers the next value request, as a target of
+    // this kind reads it: once a slash ended the list, the slash again; while
+    // a repeat count lasts, the repeated token; else the next token of the
+    // record. False: the in-memory record holds no further value.
+    bool nextValue(TargetKind kind);
+    // Takes up to `count` repetitions that a repeat count has left, in one
+    // step; returns how many it took (0 when none are left).
+    std::int64_t takeRepeats(std::int64_t count);
+    bool listEnded() const { return slashSeen_; }
+
+    const Token& token() const { return token_; }
+    // A number's characters, or a string's collected characters.
+    const char* tokenText() const {
+        return token_.kind == TokenClass::number ? record_ + token_.start : tokenBuffer_.data();
+    }
+    // The last token ran up to the record's end (a slash stays under the cursor).
+    bool atRecordEnd() const { return cursor_ >= end_; }
+
+    [[noreturn]] void fail(DiagnosticCode code);
+
+private:
+    bool skipToToken();
+    void fetchRecord();
+    bool scan(TargetKind kind);
+    void checkPair();
+    bool commaIsNull() const;
+    bool startsRepeatCount() const;
+    void scanNumberWithRepeat();
+    void scanNumberOrWord(bool allowRepeat);
+    void closePair();
+    void collect(std::size_t& length, char c);
+    void scanQuoted();
+    void scanPlain();
+
+    Channel* channel_ = nullptr;
+    bool inMemory_ = false;
+    const char* record_ = nullptr;
+    std::size_t cursor_ = 0, end_ = 0;
+    bool firstToken_ = true, commaTaken_ = false, slashSeen_ = false, pairOpen_ = false;
+    std::int32_t repeatRemaining_ = 0;
+    Token token_;
+    std::vector<char> tokenBuffer_;
+};
