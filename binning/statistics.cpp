@@ -18,9 +18,13 @@ void computeMeanAndVariance(BinningRun& run) {
 
 void suggestions(BinningRun& run) { run.suggestionStep = (run.maximum - run.minimum) / 20.0; }
 
+namespace {
+
 std::int32_t truncateToInt32(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(std::trunc(value));
 }
+
+}  // namespace
 
 void computeBinCount(BinningRun& run) { run.binCount = truncateToInt32((run.upper - run.lower) / run.width); }

@@ -14,4 +14,3 @@ void suggestions(BinningRun& run);
 // binCount = (upper - lower) / width truncated toward zero; -2147483648 for
 // NaN, infinities and quotients outside the 32-bit range.
 void computeBinCount(BinningRun& run);
-std::int32_t truncateToInt32(double value);

@@ -6,6 +6,11 @@
 
 namespace {
 
+struct CatalogRow {
+    DiagnosticCode code;
+    std::string_view text;
+};
+
 constexpr CatalogRow rows[] = {
     {diagnostic::permissionDenied, "permission to access file denied, unit %d, file %s\r\n"},
     {diagnostic::recordTooLong, "input record too long, unit %d, file %s\r\n"},

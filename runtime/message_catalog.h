@@ -8,10 +8,5 @@
 
 #include <string_view>
 
-struct CatalogRow {
-    DiagnosticCode code;
-    std::string_view text;
-};
-
 // The row's text for code, or an empty view when the catalog has no row.
 std::string_view catalogText(DiagnosticCode code);

@@ -38,7 +38,7 @@ void placeLeft(const char* text, int length, char* field) {
     if (negative) *--start = '-';
 }
 
-[[gnu::hot]] void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
+void writeExponentForm(bool negative, const DecimalDigits& digits, char* field) {
     char text[realFieldWidth];
     int length = 0;
     if (negative) text[length++] = '-';

@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Record layout: numbers are never split and get no blank before them; a text
 // that opens a record gets one blank before it, and a text longer than the
-// room is cut into 79-character pieces, each opening a record of its own.
-//
-// The functions on the path of every record, here and below (formatting,
-// channels, the platform's write), are marked hot: the linker keeps them
-// together, so a record touches few pages of code. That counts where every
-// system call costs the process its cached address translations, as with
-// page-table isolation without PCID: a million-bin histogram runs 2% faster.
+// room is split into 79-character pieces, each opening a record of its own.
 #include "textio/record_writer.h"
 
 #include "channels/channel_failure.h"
@@ -15,7 +9,6 @@
 #include "channels/record_output.h"
 #include "textio/number_fields.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {

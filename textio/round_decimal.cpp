@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// roundDecimal and the digit writer it shares with the fields. The exact
-// digits come from the standard library's decimal expansion of the double;
-// the rounding (an exact half away from zero) is ours. Magnitudes met every
-// day take a fixed-point shortcut that gives the same digits.
+// roundDecimal and the digit writer that puts its rounded digits down. The
+// exact digits come from the standard library's decimal expansion of the
+// double; the rounding (an exact half away from zero) is ours. Magnitudes met
+// every day take a fixed-point shortcut that gives the same digits.
 #include "textio/round_decimal.h"
 
 #include <algorithm>
