@@ -7,7 +7,7 @@
 // than read wrong when the chosen column does not end within them.
 #include "binning/data_column.h"
 
-#include "channels/line_input.h"
+#include "channels/record_input.h"
 #include "textio/value_reader.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Record output: handing one finished record of a channel to the system, the
-// write side beside the line input's readRecord.
+// write side beside record input's readRecord.
 #pragma once
 
 #include "channels/channel.h"

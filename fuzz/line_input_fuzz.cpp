@@ -4,7 +4,7 @@
 // The records must be exactly the stream's lines: LF or the end of the bytes
 // ends one, one CR before that end is dropped, a lone Ctrl-Z line ends the
 // input.
-#include "channels/line_input.h"
+#include "channels/record_input.h"
 
 #include <csignal>
 #include <cstdint>

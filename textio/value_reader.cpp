@@ -6,7 +6,7 @@
 
 #include "channels/channel_failure.h"
 #include "channels/channel_table.h"
-#include "channels/line_input.h"
+#include "channels/record_input.h"
 #include "runtime/reports.h"
 #include "textio/number_conversion.h"
 #include "textio/value_scanner.h"

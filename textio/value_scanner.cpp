@@ -4,7 +4,7 @@
 #include "textio/value_scanner.h"
 
 #include "channels/channel_failure.h"
-#include "channels/line_input.h"
+#include "channels/record_input.h"
 #include "runtime/reports.h"
 #include "textio/number_conversion.h"
 #include "textio/number_grammar.h"

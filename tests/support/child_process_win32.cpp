@@ -89,7 +89,7 @@ ChildResult runHere(const std::function<void()>& body, const std::vector<std::st
     // Standard input: a file holding the input, as when a script's answers
     // are redirected to the program, or the lines as messages, written from
     // a thread of their own as from another process. (A plain pipe's end is
-    // no end of file on Windows but a failed read: line_input_test shows it.)
+    // no end of file on Windows but a failed read: record_input_test shows it.)
     HANDLE input = nullptr;
     std::thread feeder;
     if (messages) {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// The record writer: the layouts byte for byte, the cut of an existing file,
-// writes the system refuses (the file keeping whole records only), and a
-// record in flight when the run is ended.
+// The record writer: the layouts byte for byte, the console's connection on
+// its first record, and the reports of a write that fails and of a read-only
+// file. What a channel's write guarantees is tested beside it, in
+// tests/channels/record_output_test.cpp.
 #include "textio/record_writer.h"
 
 #include "channels/channel_table.h"
 #include "channels/channel_table_reset.h"
 #include "channels/open_channel.h"
 #include "platform/seams.h"
-#include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/read_only_file.h"
 #include "tests/support/report_lines.h"
@@ -18,11 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -87,20 +84,6 @@ TEST_F(RecordWriter, ItemsOneAtATime) {
     EXPECT_EQ(readWholeFile(path), " std dev.: " + real15 + "\r\n");
 }
 
-TEST_F(RecordWriter, FirstRecordCutsAnExistingFileOnlyWhenWritten) {
-    std::string old(10000, 'o');
-    writeWholeFile(path, old);
-    open();
-    closeAllChannels();
-    EXPECT_EQ(readWholeFile(path), old) << "opening and closing leave a file as it was";
-
-    resetChannelTable();
-    open();
-    writeItems(21, {textItem("uno")});
-    writeItems(21, {textItem("due")});
-    EXPECT_EQ(readWholeFile(path), " uno\r\n due\r\n");
-}
-
 TEST_F(RecordWriter, ConsoleOutputConnectsOnFirstWrite) {
     ChildResult result = runInChild([] {
         writeItems(6, {textItem("ciao"), integerItem(1)});
@@ -110,82 +93,18 @@ TEST_F(RecordWriter, ConsoleOutputConnectsOnFirstWrite) {
     EXPECT_EQ(result.status, 0);
 }
 
-TEST_F(RecordWriter, RefusedWritesReportTheSystemReasonAnd38) {
-    const std::string first = " " + std::string(79, 'a') + "\r\n";
-    struct Case {
-        const char* what;
-        platform::FaultOperation operation;
-        int nth;
-        int error;
-        std::size_t transferred;  // bytes of the refused write that reached the file first
-        std::string kept;         // what the file holds afterwards: whole records only
-    } cases[] = {
-        {"first write refused", platform::FaultOperation::write, 1, ENOSPC, 0, ""},
-        {"cut refused", platform::FaultOperation::cut, 1, EIO, 0, first},
-        {"text piece refused", platform::FaultOperation::write, 2, ENOSPC, 0, first},
-        {"first record taken in part", platform::FaultOperation::write, 1, ENOSPC, 30, ""},
-        {"second record taken in part", platform::FaultOperation::write, 2, ENOSPC, 81, first},
-        {"file-size limit in a record", platform::FaultOperation::write, 2, EFBIG, 1, first},
-    };
-    for (const Case& c : cases) {
-        std::filesystem::remove(path);
-        ChildResult result = runInChild([&] {
-            open();
-            platform::injectFault(c.operation, c.nth, c.error, c.transferred);
-            writeItems(21, {textItem(a158), integerItem(1)});
-        });
-        EXPECT_EQ(result.err, systemLine(c.error) + reportLine(38, "error during write", 21, path))
-            << c.what;
-        EXPECT_EQ(result.status, 38) << c.what;
-        EXPECT_EQ(readWholeFile(path), c.kept) << c.what;
-    }
-}
-
-TEST_F(RecordWriter, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
-    ONLY_ON_POSIX("Windows has no file-size limit");
-    // 300 bytes take three 82-byte records and part of the next (and the
-    // report on standard error, a file too).
+// A write the system refuses: its reason, then 38; the file keeps the
+// records before it.
+TEST_F(RecordWriter, RefusedWriteReportsTheSystemReasonAnd38) {
     ChildResult result = runInChild([&] {
-        startUp();
-        if (!limitFileSize(300)) endChild(200);
-        open();
-        for (;;) writeItems(21, {textItem(a79)});
-    });
-    ASSERT_NE(result.status, 200) << "could not set a file-size limit";
-    EXPECT_EQ(result.signal, 0) << "the limit's signal ended the process";
-    EXPECT_EQ(result.err, systemLine(EFBIG) + reportLine(38, "error during write", 21, path));
-    EXPECT_EQ(result.status, 38);
-    const std::string record = " " + a79 + "\r\n";
-    EXPECT_EQ(readWholeFile(path), record + record + record);
-}
-
-// The event thread ends the run while the main line's write is in flight:
-// the record still reaches the file whole, and nothing after it is written.
-void eventWhileWriting() {
-    signalSelf(SIGTERM);
-    // The handler has reported and waits: an ending that did not wait would
-    // end the process here, with the record cut short.
-    waitFor([] { return standardErrorWritten() && otherThreadsAsleep(); });
-}
-
-// A suite whose name ends in Threads is labelled threads: CI runs it under
-// ThreadSanitizer.
-using RecordWriterThreads = RecordWriter;
-
-TEST_F(RecordWriterThreads, EventWaitsForTheRecordInFlight) {
-    ONLY_ON_POSIX("the event is a signal");
-    ChildResult result = runInChild([&] {
-        startUp();
         open();
         writeItems(21, {textItem("uno")});
-        platform::pauseWrite(1, 40, eventWhileWriting);
-        writeItems(21, {textItem(a79)});
-        writeItems(21, {textItem("tre")});
-        endChild(99);
+        platform::injectFault(platform::FaultOperation::write, 1, ENOSPC);
+        writeItems(21, {textItem("due")});
     });
-    EXPECT_EQ(result.err, eventReport("unknown"));
-    EXPECT_EQ(result.signal, SIGTERM);
-    EXPECT_EQ(readWholeFile(path), " uno\r\n " + a79 + "\r\n");
+    EXPECT_EQ(result.err, systemLine(ENOSPC) + reportLine(38, "error during write", 21, path));
+    EXPECT_EQ(result.status, 38);
+    EXPECT_EQ(readWholeFile(path), " uno\r\n");
 }
 
 TEST_F(RecordWriter, FullDeviceGives38) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// Line input: finding each record's ends in the channel's buffer, refilled
+// Record input: finding each record's ends in the channel's buffer, refilled
 // from the system as it runs dry, and copying a whole line into a field.
-#include "channels/line_input.h"
+#include "channels/record_input.h"
 
 #include "channels/channel_failure.h"
 #include "channels/channel_table.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// Line input: records located in place in a channel's buffer, and the
+// Record input: records located in place in a channel's buffer, and the
 // whole-line read into a fixed blank-padded field.
 #pragma once
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// Line input: records from files and pipes, the unterminated last line, the
+// Record input: records from files and pipes, the unterminated last line, the
 // Ctrl-Z end mark, long lines, and the failures 22 and 39.
-#include "channels/line_input.h"
+#include "channels/record_input.h"
 
 #include "channels/channel_table.h"
 #include "channels/channel_table_reset.h"
