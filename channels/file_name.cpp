@@ -25,6 +25,7 @@ constexpr std::string_view asTyped = "";
 // device unless it is CONOUT$ or CONIN$; E, L and U names are ordinary files.
 // A name taken as a device or stream keeps its base as typed (prn.x is "prn")
 // unless the table renames it.
+// clang-format off: a table laid out by hand
 constexpr DeviceName deviceNameTable[] = {
     {"CON", standardOutput, standardOutput, asTyped},
     {"CONOUT$", standardOutput, ordinaryFile, asTyped},
@@ -44,6 +45,7 @@ constexpr DeviceName deviceNameTable[] = {
     {"LPT4", refusedDevice, ordinaryFile, asTyped},
     {"LINE", refusedDevice, ordinaryFile, "COM1"},
 };
+// clang-format on
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

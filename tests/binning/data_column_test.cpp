@@ -140,7 +140,7 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
 // values.
 TEST_F(DataColumn, ColumnMustEndWithinTheFirst1024Characters) {
     std::string table;  // 120 fields of 10 characters: the 94th opens at the 1024th
-    for (int i = 0; i < 120; ++i) table += (i ? " " : "") + std::string("101.123456");
+    for (int i = 0; i < 120; ++i) table += i ? " 101.123456" : "101.123456";
     auto blanks = [](std::size_t n) { return std::string(n, ' '); };
     std::string ones;
     for (int i = 0; i < 5000000; ++i) ones += " 1";

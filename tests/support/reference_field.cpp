@@ -56,7 +56,7 @@ Plain roundBefore(const Plain& number, long keep) {
     if (index >= 0) {
         ++result.digits[index];
     } else {
-        result.digits.insert(0, "1");
+        result.digits.insert(result.digits.begin(), '1');
         ++result.point;
     }
     return result;

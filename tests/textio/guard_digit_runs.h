@@ -4,6 +4,7 @@
 // 16th or the 15th significant digit, reaching past the 33rd.
 #pragma once
 
+// clang-format off: the generator lays the table out
 inline constexpr double guardDigitRuns[] = {
     // After the 16th digit, a 4 and then nines.
     2.0868387372926575e-286, 1.0525637134548385e-277, 4.2551547490934925e-262, 8.8031885154298025e-249,
@@ -64,3 +65,4 @@ inline constexpr double guardDigitRuns[] = {
     // After the 15th digit, zeros.
     3.85018328094475e-60, 1.5400733123779e-59, 3.0801466247558e-59, 1.23205864990232e-58, 2.46411729980464e-58,
 };
+// clang-format on

@@ -95,6 +95,7 @@ def main():
     print("// 16th or the 15th significant digit, reaching past the 33rd.")
     print("#pragma once")
     print()
+    print("// clang-format off: the generator lays the table out")
     print("inline constexpr double guardDigitRuns[] = {")
     for kind in ("a 4 and then nines", "a 5 and then zeros", "nines", "zeros"):
         for kept in (16, 15):
@@ -108,6 +109,7 @@ def main():
             if line.strip():
                 print(line)
     print("};")
+    print("// clang-format on")
 
 
 main()

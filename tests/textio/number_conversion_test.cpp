@@ -30,6 +30,7 @@ TEST(ParseInt32Text, LimitsSignsAndBadCharacters) {
         ConversionStatus status;
         std::int32_t value;
     } cases[] = {
+        // clang-format off: a table laid out by hand
         {"", success, 0},           {"+", success, 0},           {"-", success, 0},
         {"+7", success, 7},         {"-0", success, 0},          {"0042", success, 42},
         {"2147483647", success, 2147483647},                      {"-2147483648", success, -2147483647 - 1},
@@ -38,6 +39,7 @@ TEST(ParseInt32Text, LimitsSignsAndBadCharacters) {
         {"1.5", badCharacter, 0},   {"--1", badCharacter, 0},    {"1*", badCharacter, 0},
         {"12a", badCharacter, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Int32Conversion result = toInt(c.text);
         EXPECT_EQ(result.status, c.status) << c.text;
@@ -54,6 +56,7 @@ TEST(ParseDoubleText, GrammarAndRange) {
         ConversionStatus status;
         double value;
     } cases[] = {
+        // clang-format off: a table laid out by hand
         {"1+2", success, 100.0},    {"1.5-3", success, 0.0015},  {"2D3", success, 2000.0},
         {"2d3", success, 2000.0},   {"2Q3", success, 2000.0},    {"2q3", success, 2000.0},
         {"2E3", success, 2000.0},   {"2e3", success, 2000.0},    {".5", success, 0.5},
@@ -109,6 +112,7 @@ TEST(ParseDoubleText, GrammarAndRange) {
         {"999999999999999999999999999E282", outOfRange, 0},
         {"179769313486231570814527423E282", success, std::numeric_limits<double>::max()},
     };
+    // clang-format on
     for (const Case& c : cases) {
         DoubleConversion result = toDouble(c.text);
         EXPECT_EQ(result.status, c.status) << c.text;

@@ -55,14 +55,14 @@ TEST_F(RecordWriter, WorkedLayouts) {
         {{integerItem(7), textItem("x")}, "           7x\r\n"},
         {{}, "\r\n"},
         // A 79-character text fills its record; what follows starts a new one.
-        {{textItem(a79), integerItem(7)}, " " + std::string(79, 'a') + "\r\n           7\r\n"},
-        {{textItem(a79), textItem("x")}, " " + std::string(79, 'a') + "\r\n x\r\n"},
-        {{textItem(a80)}, " " + std::string(79, 'a') + "\r\n a\r\n"},
+        {{textItem(a79), integerItem(7)}, " " + a79 + "\r\n           7\r\n"},
+        {{textItem(a79), textItem("x")}, " " + a79 + "\r\n x\r\n"},
+        {{textItem(a80)}, " " + a79 + "\r\n a\r\n"},
         {{textItem(a158), integerItem(1)},
-         " " + std::string(79, 'a') + "\r\n " + std::string(79, 'a') + "\r\n           1\r\n"},
+         " " + a79 + "\r\n " + a79 + "\r\n           1\r\n"},
         // Five positions free and a text of six: the text opens the next record.
-        {{textItem(a74), textItem("bbbbbb")}, " " + std::string(74, 'a') + "\r\n bbbbbb\r\n"},
-        {{textItem(a74), textItem("bbbbb")}, " " + std::string(74, 'a') + "bbbbb\r\n"},
+        {{textItem(a74), textItem("bbbbbb")}, " " + a74 + "\r\n bbbbbb\r\n"},
+        {{textItem(a74), textItem("bbbbb")}, " " + a74 + "bbbbb\r\n"},
         // A number that does not fit starts the next record with its own blanks.
         {{realItem(1.5), realItem(1.5), realItem(1.5), integerItem(5)}, real15 + real15 + real15 + "\r\n           5\r\n"},
     };

@@ -96,6 +96,7 @@ TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
         const std::string& report;
         int status;
     } cases[] = {
+        // clang-format off: a table laid out by hand
         {"x1", syntax, 59},         {"1.5abc", syntax, 59},     {"1.2.3", syntax, 59},
         {"1E5E", syntax, 59},       {"(1.5, 2.5)", syntax, 59}, {"(1.5,2.5", syntax, 59},
         {"(", syntax, 59},          {")", syntax, 59},          {"((1,2)", syntax, 59},
@@ -107,6 +108,7 @@ TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
         {"(1.5,.5)", syntax, 59},   {"(1.5,+)", syntax, 59},    {"(1.5,2E+3)", syntax, 59},
         {"(1.5,2+3)", syntax, 59},  {"(1.5,2E0-3)", syntax, 59}, {"(1.5,2.5.1)", syntax, 59},
     };
+        // clang-format on
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] { parseLine(c.line, 3); });
         EXPECT_EQ(result.err, c.report) << c.line;
