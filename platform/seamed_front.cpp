@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The test build's front of the platform layer: the one place, for every
 // backend, where a planned fault takes the place of a call (or stops a write
-// part-way) and where the exit hook sees the process end.
+// part-way, or has it take nothing), where a test names the console device,
+// and where the exit hook sees the process end.
 #include "platform/backend.h"
 #include "platform/seams.h"
 
