@@ -8,7 +8,8 @@
 // leave each file a run of whole records that begins the complete run's file.
 // The same for memory: memory runs out at each allocation of the run in turn.
 // Each for three dialogues: data and histogram in files, the data file named
-// after standard input, the histogram named after standard output.
+// after standard input, the histogram named after standard output. And a log
+// that another writer adds to during the run.
 #include "app/entry.h"
 #include "channels/channel_slots.h"
 #include "platform/platform.h"
@@ -170,6 +171,16 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
                                          FaultOperation::close, FaultOperation::describe})
             ASSERT_FALSE(unitsOfCalls[operation].empty()) << static_cast<int>(operation);
 
+        // Only a file's first record cuts it: each channel that writes a disk
+        // file (standard output is one here) cuts it once.
+        std::vector<int> writers = unitsOfCalls[FaultOperation::write];
+        std::sort(writers.begin(), writers.end());
+        writers.erase(std::unique(writers.begin(), writers.end()), writers.end());
+        std::erase(writers, 0);
+        std::vector<int> cuts = unitsOfCalls[FaultOperation::cut];
+        std::sort(cuts.begin(), cuts.end());
+        EXPECT_EQ(cuts, writers);
+
         // A system write that takes no byte and reports no error is a failed
         // write with the system's own reason for it.
         const int nothingTaken = testsOnWindows ? 29 /* ERROR_WRITE_FAULT */ : EIO;
@@ -280,6 +291,36 @@ TEST_F(RunUnderFaults, MemoryRunningOutAtEachAllocationIs41) {
             expectWholeRecordsOf(faulty.log, complete.log, what + ": log");
         }
     }
+}
+
+TEST_F(RunUnderFaults, ALaterRecordCutsNothingThatAnotherWriterAdded) {
+    ONLY_ON_POSIX("on Windows no other writer may open a file the run holds");
+    // While the run waits for its lower bound, the log holding its first
+    // records, another writer (a second run in the same folder) adds to the
+    // log. The run's later records go on from its own position; what the
+    // other writer wrote past them stays.
+    writeWholeFile(pathIn(directory, "d.txt"), data);
+    Outcome complete = runOnce(filesDialogue, [] {});
+    ASSERT_EQ(complete.result.status, 0) << complete.result.err;
+    std::size_t waitingAt = complete.log.find(" primo punto");
+    ASSERT_NE(waitingAt, std::string::npos);
+
+    static std::string added, logPath;
+    added.clear();
+    for (int record = 0; record < 20; ++record) added += " altra esecuzione " + std::to_string(record) + "\r\n";
+    logPath = pathIn(directory, "talvo.log");
+    Outcome shared = runOnce(filesDialogue, [] {
+        platform::observeCalls([](FaultOperation operation, platform::Handle handle) {
+            static bool done = false;
+            if (done || operation != FaultOperation::read ||
+                handle != platform::standardHandle(platform::StandardStream::input) || readWholeFile(logPath).empty())
+                return;
+            done = true;
+            appendToFile(logPath, added);
+        });
+    });
+    EXPECT_EQ(shared.result.status, 0) << shared.result.err;
+    EXPECT_EQ(shared.log, complete.log + added.substr(complete.log.size() - waitingAt));
 }
 
 }  // namespace
