@@ -18,7 +18,8 @@
 #   command          optional bash that runs "$TALVO" itself (default: with
 #                    answers as standard input); runs in the scratch directory,
 #                    and finds the runner's helper scripts in $E2E_TOOLS and
-#                    the platform in $PLATFORM
+#                    the platform in $PLATFORM; runs in a process group of its
+#                    own, and whatever it leaves running is ended with it
 #   unprivileged     present: run talvo as an ordinary user when we are root
 #                    (on windows under a Wine prefix of that user's own)
 #   platforms        optional: the platforms the case applies to, one a line
@@ -47,7 +48,12 @@ fi
 scratch=$(realpath "$(mktemp -d)")
 tools=$(mktemp -d)
 stop_user_wine() { :; }
+group=
+# Ends whatever the command left running (a writer blocked on a FIFO that
+# talvo never opened, a watchdog), however the run ended.
+end_group() { [ -n "$group" ] && kill -KILL -- "-$group" 2>/dev/null; group=; }
 finish() {
+    end_group
     [ -f "$case_dir/teardown" ] && (cd "$scratch" && bash "$case_dir/teardown")
     stop_user_wine
     rm -rf "$scratch" "$tools"
@@ -117,11 +123,17 @@ if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
 fi
 export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools" PLATFORM="$platform"
 if [ -f "$case_dir/command" ]; then
-    "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr"
+    set -m
+    "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr" &
+    group=$!
+    set +m
+    wait "$group"
+    status=$?
+    end_group
 else
     "${run_as[@]}" "$talvo" <"$answers" >"$tools/stdout" 2>"$tools/stderr"
+    status=$?
 fi
-status=$?
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
