@@ -33,7 +33,8 @@
 #                    differs; each file there replaces its namesake
 #   timeout          optional: the seconds CTest allows the case, for one
 #                    that takes seconds (the default bound is 30)
-# In expected files, @DIR@ stands for the scratch directory (in either form).
+# In expected files, @DIR@ stands for the scratch directory (in either form),
+# and @VERSION@ for the project's version (its project() in CMakeLists.txt).
 # Exits 0 when the case passes, 1 when it fails, 77 when it does not apply.
 set -u
 talvo=$(realpath "$1")
@@ -41,6 +42,7 @@ case_dir=$(realpath "$2")
 platform=${3:-posix}
 name=$(basename "$case_dir")
 e2e_tools=$(dirname "$(realpath "$0")")/tools
+version=$(sed -n 's/^project(talvo VERSION \([^ )]*\).*/\1/p' "$e2e_tools/../../../CMakeLists.txt")
 if [ -f "$case_dir/platforms" ] && ! grep -qx "$platform" "$case_dir/platforms"; then
     echo "skipped: $name (not on $platform)"
     exit 77
@@ -150,11 +152,16 @@ normalized() {
         "$scratch" "Z:${scratch//\//\\}" "$1"
 }
 
+# An expected file with the project's version in place of @VERSION@.
+expanded() {
+    perl -pe 'BEGIN { $version = shift @ARGV } s/\@VERSION\@/$version/g' "$version" "$1"
+}
+
 compare() {
     local what=$1 actual=$2 wanted=$3
-    if ! cmp -s <(normalized "$actual") "$wanted"; then
+    if ! cmp -s <(normalized "$actual") <(expanded "$wanted"); then
         fail "$what differs"
-        diff <(normalized "$actual" | cat -A) <(cat -A "$wanted") | head -20
+        diff <(normalized "$actual" | cat -A) <(expanded "$wanted" | cat -A) | head -20
     fi
 }
 
