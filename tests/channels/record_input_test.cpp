@@ -102,11 +102,15 @@ TEST_F(LineInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
     EXPECT_EQ(readLine(15, field, sizeof field, true), -1);
 }
 
+// The largest buffer holds 256 MiB: stated as a number, so that a change of
+// the limit shows.
+constexpr std::size_t largestLine = std::size_t{256} << 20;
+
 TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
     // A sparse file of NUL bytes, one more than the largest buffer, with no
     // line feed: the buffer grows to its limit and the line is still not whole.
     writeWholeFile(path, "");
-    std::filesystem::resize_file(path, maximumBufferSize + 1);
+    std::filesystem::resize_file(path, largestLine + 1);
     ChildResult result = runInChild([&] {
         openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         char field[1024];
@@ -115,6 +119,22 @@ TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
     });
     EXPECT_EQ(result.err, reportLine(22, "input record too long", 15, path));
     EXPECT_EQ(result.status, 22);
+}
+
+TEST_F(LineInput, ALineThatFillsTheLargestBufferWithItsLineFeedIsRead) {
+    // NUL bytes, sparse, then the line feed as the buffer's last byte.
+    writeWholeFile(path, "");
+    std::filesystem::resize_file(path, largestLine - 1);
+    appendToFile(path, "\nnext\n");
+    ChildResult result = runInChild([&] {
+        openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+        char field[1024];
+        bool whole = readLine(15, field, sizeof field, true) == 0 && field[0] == '\0' && field[1023] == '\0';
+        bool next = readLine(15, field, sizeof field, true) == 0 && std::string_view(field, 5) == "next ";
+        endChild(whole && next ? 0 : 1);
+    });
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
 }
 
 TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {

@@ -18,7 +18,8 @@
 #   command          optional bash that runs "$TALVO" itself (default: with
 #                    answers as standard input); runs in the scratch directory,
 #                    and finds the runner's helper scripts in $E2E_TOOLS and
-#                    the platform in $PLATFORM
+#                    the platform in $PLATFORM; runs in a process group of its
+#                    own, and whatever it leaves running is ended with it
 #   unprivileged     present: run talvo as an ordinary user when we are root
 #                    (on windows under a Wine prefix of that user's own)
 #   platforms        optional: the platforms the case applies to, one a line
@@ -32,7 +33,8 @@
 #                    differs; each file there replaces its namesake
 #   timeout          optional: the seconds CTest allows the case, for one
 #                    that takes seconds (the default bound is 30)
-# In expected files, @DIR@ stands for the scratch directory (in either form).
+# In expected files, @DIR@ stands for the scratch directory (in either form),
+# and @VERSION@ for the project's version (its project() in CMakeLists.txt).
 # Exits 0 when the case passes, 1 when it fails, 77 when it does not apply.
 set -u
 talvo=$(realpath "$1")
@@ -40,6 +42,7 @@ case_dir=$(realpath "$2")
 platform=${3:-posix}
 name=$(basename "$case_dir")
 e2e_tools=$(dirname "$(realpath "$0")")/tools
+version=$(sed -n 's/^project(talvo VERSION \([^ )]*\).*/\1/p' "$e2e_tools/../../../CMakeLists.txt")
 if [ -f "$case_dir/platforms" ] && ! grep -qx "$platform" "$case_dir/platforms"; then
     echo "skipped: $name (not on $platform)"
     exit 77
@@ -47,7 +50,12 @@ fi
 scratch=$(realpath "$(mktemp -d)")
 tools=$(mktemp -d)
 stop_user_wine() { :; }
+group=
+# Ends whatever the command left running (a writer blocked on a FIFO that
+# talvo never opened, a watchdog), however the run ended.
+end_group() { [ -n "$group" ] && kill -KILL -- "-$group" 2>/dev/null; group=; }
 finish() {
+    end_group
     [ -f "$case_dir/teardown" ] && (cd "$scratch" && bash "$case_dir/teardown")
     stop_user_wine
     rm -rf "$scratch" "$tools"
@@ -117,11 +125,17 @@ if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
 fi
 export TALVO="$talvo" ANSWERS="$answers" E2E_TOOLS="$e2e_tools" PLATFORM="$platform"
 if [ -f "$case_dir/command" ]; then
-    "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr"
+    set -m
+    "${run_as[@]}" bash "$case_dir/command" >"$tools/stdout" 2>"$tools/stderr" &
+    group=$!
+    set +m
+    wait "$group"
+    status=$?
+    end_group
 else
     "${run_as[@]}" "$talvo" <"$answers" >"$tools/stdout" 2>"$tools/stderr"
+    status=$?
 fi
-status=$?
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -138,11 +152,16 @@ normalized() {
         "$scratch" "Z:${scratch//\//\\}" "$1"
 }
 
+# An expected file with the project's version in place of @VERSION@.
+expanded() {
+    perl -pe 'BEGIN { $version = shift @ARGV } s/\@VERSION\@/$version/g' "$version" "$1"
+}
+
 compare() {
     local what=$1 actual=$2 wanted=$3
-    if ! cmp -s <(normalized "$actual") "$wanted"; then
+    if ! cmp -s <(normalized "$actual") <(expanded "$wanted"); then
         fail "$what differs"
-        diff <(normalized "$actual" | cat -A) <(cat -A "$wanted") | head -20
+        diff <(normalized "$actual" | cat -A) <(expanded "$wanted" | cat -A) | head -20
     fi
 }
 

@@ -14,3 +14,5 @@ std::string pathIn(const std::string& directory, const std::string& name);
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
+// Adds bytes at the end of the file, through a handle of its own.
+void appendToFile(const std::string& path, const std::string& bytes);

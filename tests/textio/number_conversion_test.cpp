@@ -78,6 +78,10 @@ TEST(ParseDoubleText, GrammarAndRange) {
         {"1E000000000000000000000000000000000000001", success, 10.0},
         // 30 significant digits: only the first 27 count, as if followed by zeros.
         {"123456789012345678901234567999", success, 123456789012345678901234567000.0},
+        // Past the halfway point 1 + 2^-53 = 1.000000000000000111022302462515...
+        // by the 27th digit, which counts, and by the 28th, which does not.
+        {"1.00000000000000011102230247", success, 0x1.0000000000001p0},
+        {"1.000000000000000111022302463", success, 1.0},
         {"0.000000000000000000000000000000001", success, 1e-33},
         // A period first or last, and leading zeros, beyond the exact cases.
         {".5E30", success, 5e29},   {"5.E30", success, 5e30},    {"-.5D-30", success, -5e-31},

@@ -69,6 +69,11 @@ TEST(TextParse, SeparatorsNullsRepeatsAndSlash) {
         {"(1.5,+2.) (3,4d05) (5,6.e)", 3, "1.5 3 5"},
         {"1.0+2 2D3", 2, "100 2000"},
         {"1,5 7", 3, "1 5 7"},
+        // After a null, a comma looks back over tabs as over spaces.
+        {"1,,\t,7", 4, "1 _ _ 7"},
+        {"1,, \t,7", 4, "1 _ _ 7"},
+        {"1,,\t ,7", 4, "1 _ _ 7"},
+        {"1,,\t,", 4, "1 _ _ EOF"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseLine(c.line, c.requests), c.values) << c.line;
 }
