@@ -48,7 +48,7 @@ Options:
   --help     show this help and exit
   --version  show the version and exit
 
-The manual: man talvo (on Windows, README.md beside talvo.exe). The gnuplot
+The manual: man talvo (on Windows, talvo.txt beside talvo.exe). The gnuplot
 script that draws a histogram file, plot-histogram.gp, is in share/talvo/
 under the prefix talvo is installed in (/usr/share/talvo/ from the Debian
 package), and beside talvo.exe on Windows.
