@@ -2,7 +2,9 @@
 // The help and version texts, and the refusal of any other argument.
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -39,13 +41,14 @@ Exit status: 0 after a complete run; 3 when there is no standard deviation
 on standard error names (for example 29 file not found, 24 the answers ran
 out, 59 an answer of the wrong kind; on Windows 0xC0000000 plus the number);
 128 plus the signal's number after SIGHUP, SIGINT, SIGQUIT or SIGTERM; 2 for
-an argument talvo does not know.
+an argument talvo does not know; 1 when this help or the version cannot be
+written (a full disk, say).
 
 Options:
   --help     show this help and exit
   --version  show the version and exit
 
-The manual: man talvo (on Windows, README.md beside talvo.exe). The gnuplot
+The manual: man talvo (on Windows, talvo.txt beside talvo.exe). The gnuplot
 script that draws a histogram file, plot-histogram.gp, is in share/talvo/
 under the prefix talvo is installed in (/usr/share/talvo/ from the Debian
 package), and beside talvo.exe on Windows.
@@ -54,9 +57,20 @@ package), and beside talvo.exe on Windows.
 constexpr std::string_view versionText = "talvo " TALVO_VERSION "\n"
                                          "License Apache-2.0: the Apache License, Version 2.0.\n";
 
-int say(std::FILE* stream, std::string_view text, int status) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    return std::fflush(stream) == 0 && !std::ferror(stream) ? status : 1;
+// Why the C library's streams and not platform/, through which every other
+// output goes: the command line is answered before start-up, outside the run,
+// so its texts are no unit's records (written whole or not at all) and a
+// failure to write them is no report of the run; a plain standard output, with
+// the host's line ends, is all they need.
+// Writes text on standard output and gives 0; a failed write is said on
+// standard error, as GNU tools say it, with the C library's text for the
+// error, and gives 1.
+int say(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    // Each way the two calls fail is a failed write, which set errno.
+    std::fprintf(stderr, "talvo: write error: %s\n", std::strerror(errno));
+    return 1;
 }
 
 }  // namespace
@@ -69,5 +83,5 @@ int answerCommandLine(int argumentCount, const char* const* arguments) {
             return 2;
         }
     }
-    return std::string_view(arguments[1]) == "--help" ? say(stdout, helpText, 0) : say(stdout, versionText, 0);
+    return say(std::string_view(arguments[1]) == "--help" ? helpText : versionText);
 }

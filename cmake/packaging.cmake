@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: Apache-2.0
 # The Windows package: `cpack` in a Windows build makes a .zip holding
-# talvo.exe, the README, the licence and the plot script, which is what
-# `cmake --install` puts in place. (The Debian package is built from debian/.)
+# talvo.exe, the README, the licence, the plot script, the manual as text
+# (talvo.txt) and the worked example (examples/), which is what `cmake
+# --install` puts in place: talvo-VERSION-windows-x86_64.zip from the 64-bit
+# build, talvo-VERSION-windows-x86.zip from the 32-bit one. (The Debian
+# package is built from debian/.)
 if(NOT WIN32)
     return()
 endif()
