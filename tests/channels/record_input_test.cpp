@@ -127,7 +127,7 @@ TEST_F(LineInput, ALineThatFillsTheLargestBufferWithItsLineFeedIsRead) {
     std::filesystem::resize_file(path, largestLine - 1);
     appendToFile(path, "\nnext\n");
     ChildResult result = runInChild([&] {
-        openChannel(15, path.data(), path.size(), OpenMode::existingOnly, true);
+        openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         char field[1024];
         bool whole = readLine(15, field, sizeof field, true) == 0 && field[0] == '\0' && field[1023] == '\0';
         bool next = readLine(15, field, sizeof field, true) == 0 && std::string_view(field, 5) == "next ";
