@@ -54,7 +54,8 @@ under the prefix talvo is installed in (/usr/share/talvo/ from the Debian
 package), and beside talvo.exe on Windows.
 )";
 
-constexpr std::string_view versionText = "talvo " TALVO_VERSION "\n"
+constexpr std::string_view versionText = "talvo " TALVO_VERSION
+                                         "\n"
                                          "License Apache-2.0: the Apache License, Version 2.0.\n";
 
 // Why the C library's streams and not platform/, through which every other

@@ -60,8 +60,9 @@ std::int32_t binInside(const BinningRun& run, double value) {
     // estimate and keep lowEdge(low) <= value < lowEdge(high) (high may be
     // last + 1): gallop outwards, then halve.
     double estimate = (value - run.lower) / run.width;
-    std::int64_t k = !(estimate >= 0.0) ? 1 : estimate >= static_cast<double>(last) ? last
-                                                                                    : static_cast<std::int64_t>(estimate) + 1;
+    std::int64_t k = !(estimate >= 0.0)                      ? 1
+                     : estimate >= static_cast<double>(last) ? last
+                                                             : static_cast<std::int64_t>(estimate) + 1;
     std::int64_t low, high;
     if (lowEdge(run, k) <= value) {
         low = k;

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // The program's dialogue, in one fixed sequence of records and answers.
 #include "binning/binning_run.h"
-
 #include "binning/data_column.h"
 #include "binning/histogram.h"
 #include "binning/statistics.h"
 #include "channels/channel.h"
 #include "channels/open_channel.h"
 #include "runtime/diagnostic_code.h"
-#include "runtime/square_root.h"
 #include "runtime/ending.h"
+#include "runtime/square_root.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
 
@@ -63,8 +62,8 @@ void run() {
         openChannel(dataChannel, state.dataFileName, nameFieldWidth,
                     {.mode = OpenMode::existingOnly, .errorBranch = true, .nameLongerThanField = dataNameLonger});
     if (failure != 0) {
-        writeItems(consoleOutputChannel, {textItem("il file"), textItem(field(state.dataFileName)),
-                                textItem(" Non esiste, 99 per uscire")});
+        writeItems(consoleOutputChannel,
+                   {textItem("il file"), textItem(field(state.dataFileName)), textItem(" Non esiste, 99 per uscire")});
         readValue(consoleInputChannel, realTarget(state.finalAnswer));
         // No histogram was made: a script must see the failure. The status is
         // the one a severe report of the failed open would end with, though
@@ -88,8 +87,8 @@ void run() {
     writeStatistics(logChannel, state);
 
     suggestions(state);
-    writeItems(consoleOutputChannel, {textItem("valore minimo per gli intervalli? es.:"),
-                            realItem(state.minimum - state.suggestionStep)});
+    writeItems(consoleOutputChannel,
+               {textItem("valore minimo per gli intervalli? es.:"), realItem(state.minimum - state.suggestionStep)});
     readValue(consoleInputChannel, realTarget(state.lower));
     writeItems(consoleOutputChannel,
                {textItem("ampiezza dell'intervallo? es.:"), realItem(state.suggestionStep * 2.0)});

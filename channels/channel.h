@@ -34,7 +34,7 @@ struct Channel {
     std::vector<char> buffer;  // its size is the channel's capacity
     std::size_t unreadStart = 0, unreadCount = 0;
     std::size_t recordStart = 0, recordEnd = 0;  // the record the last read located
-    bool inputEnded = false;  // an unterminated last line was delivered: no more input
+    bool inputEnded = false;                     // an unterminated last line was delivered: no more input
     platform::FileIdentity identity;
 
     // Resets every field but the number, as after a failed open.

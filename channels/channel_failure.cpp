@@ -4,8 +4,8 @@
 #include "channels/channel_failure.h"
 
 #include "channels/channel_table.h"
-#include "runtime/reports.h"
 #include "runtime/ending.h"
+#include "runtime/reports.h"
 
 #include <algorithm>
 #include <cstdlib>

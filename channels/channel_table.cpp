@@ -13,8 +13,8 @@
 
 #include "channels/channel_slots.h"
 #include "channels/open_channel.h"
-#include "runtime/reports.h"
 #include "runtime/ending.h"
+#include "runtime/reports.h"
 
 #include <cassert>
 

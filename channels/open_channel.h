@@ -28,8 +28,7 @@ struct OpenOptions {
 // characters of nameText. Returns 0; on failure the diagnostic number when
 // the options give the error branch, and otherwise ends the run with the
 // diagnostic.
-std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength,
-                         const OpenOptions& options);
+std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength, const OpenOptions& options);
 
 // Connects a channel to a standard stream, or to the console device when the
 // process has none; a failure ends the run, whatever branch the caller gave.

@@ -41,8 +41,10 @@ Expected expectationOf(const std::string& text) {
         if (digit(text[i])) {
             if (point) ++afterPoint;
             if (e.digits.empty() && text[i] == '0') continue;
-            if (e.digits.size() < 27) e.digits += text[i];
-            else ++dropped;
+            if (e.digits.size() < 27)
+                e.digits += text[i];
+            else
+                ++dropped;
         } else if (text[i] == '.' && !point) {
             point = true;
         } else {
@@ -52,8 +54,10 @@ Expected expectationOf(const std::string& text) {
     long long exponent = 0;
     bool negativeExponent = false;
     if (i < n) {
-        if (letter(text[i])) ++i;
-        else if (!sign(text[i])) return invalid();
+        if (letter(text[i]))
+            ++i;
+        else if (!sign(text[i]))
+            return invalid();
         bool signSeen = false, nonZero = false;
         for (; i < n; ++i) {
             if (digit(text[i])) {

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <charconv>
-#include <iterator>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>

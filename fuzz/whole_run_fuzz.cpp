@@ -23,9 +23,9 @@
 #include "platform/memory.h"
 #include "platform/seams.h"
 #include "runtime/diagnostic_code.h"
+#include "runtime/ending.h"
 #include "runtime/ending_reset.h"
 #include "runtime/start_up.h"
-#include "runtime/ending.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,6 +5,7 @@
 // Console events never come; the process exit goes to the exit hook, which
 // must not return. The fault seams apply as in every backend.
 #include "platform/memory.h"
+
 #include "platform/backend.h"
 #include "platform/path_folding.h"
 #include "platform/platform.h"
@@ -246,9 +247,7 @@ int backend::cutFile(Handle handle) {
     return 0;
 }
 
-int backend::closeFile(Handle handle) {
-    return handles.erase(handle) == 1 ? 0 : EBADF;
-}
+int backend::closeFile(Handle handle) { return handles.erase(handle) == 1 ? 0 : EBADF; }
 
 bool isEndOfFileError(int) { return false; }
 

@@ -79,9 +79,7 @@ Handle standardHandle(StandardStream stream) {
     return streamValid[fd] ? fd : invalidHandle;
 }
 
-bool isStandardHandle(Handle handle) {
-    return handle >= 0 && handle < 3 && streamValid[handle];
-}
+bool isStandardHandle(Handle handle) { return handle >= 0 && handle < 3 && streamValid[handle]; }
 
 OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
     // A NUL inside the name would silently open a shorter one.
@@ -124,7 +122,7 @@ std::string absoluteName(const std::string& name) {
 namespace {
 
 void (*eventHandler)(int) = nullptr;
-sigset_t takenSignals;      // the console events this process takes
+sigset_t takenSignals;  // the console events this process takes
 bool eventsHeld = false;
 bool hangUpIsEvent = false;  // SIGHUP was not inherited as ignored
 

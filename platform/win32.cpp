@@ -7,10 +7,9 @@
 
 #include <windows.h>
 
-#include <float.h>
-
 #include <algorithm>
 #include <cstring>
+#include <float.h>
 
 namespace platform {
 namespace {
@@ -55,9 +54,7 @@ OpenResult openFile(const std::string& name, OpenMode mode, bool readOnly) {
 }
 
 // Connected by a write: the console's output; by a read: its input.
-const char* backend::systemConsoleName(OpenMode mode) {
-    return mode == OpenMode::openOrCreate ? "CONOUT$" : "CONIN$";
-}
+const char* backend::systemConsoleName(OpenMode mode) { return mode == OpenMode::openOrCreate ? "CONOUT$" : "CONIN$"; }
 
 OpenResult backend::openConsole(const char* device, OpenMode) {
     return createFile(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
@@ -147,13 +144,9 @@ void backend::cutBack(Handle handle, std::size_t done) {
 // The system tells of a console gone away by a control event of its own.
 void backend::noticeFailure(Handle, int) {}
 
-int backend::cutFile(Handle handle) {
-    return SetEndOfFile(toWin32(handle)) ? 0 : static_cast<int>(GetLastError());
-}
+int backend::cutFile(Handle handle) { return SetEndOfFile(toWin32(handle)) ? 0 : static_cast<int>(GetLastError()); }
 
-int backend::closeFile(Handle handle) {
-    return CloseHandle(toWin32(handle)) ? 0 : static_cast<int>(GetLastError());
-}
+int backend::closeFile(Handle handle) { return CloseHandle(toWin32(handle)) ? 0 : static_cast<int>(GetLastError()); }
 
 bool isEndOfFileError(int error) { return error == ERROR_HANDLE_EOF; }
 
@@ -206,9 +199,7 @@ void backend::exitProcess(std::uint32_t status) { ExitProcess(status); }
 
 // STATUS_CONTROL_C_EXIT: what the system gives a console program that
 // control-C ends; the other events keep their number.
-std::uint32_t backend::eventStatus(int event) {
-    return event == 0 ? 0xC000013Au : static_cast<std::uint32_t>(event);
-}
+std::uint32_t backend::eventStatus(int event) { return event == 0 ? 0xC000013Au : static_cast<std::uint32_t>(event); }
 
 void backend::endByEvent(int event) { ExitProcess(eventStatus(event)); }
 

@@ -4,8 +4,8 @@
 #include "runtime/console_events.h"
 
 #include "runtime/diagnostic_code.h"
-#include "runtime/reports.h"
 #include "runtime/ending.h"
+#include "runtime/reports.h"
 
 const char* consoleEventName(int event) {
     switch (event) {

@@ -9,7 +9,7 @@ namespace ending {
 
 inline std::atomic<bool> claimed{false};
 inline std::atomic<int> diskWritesInFlight{0};
-inline thread_local bool held = false;               // this thread holds the claim
+inline thread_local bool held = false;              // this thread holds the claim
 inline thread_local int ownDiskWritesInFlight = 0;  // the ender's own do not hold it up
 
 // A thread that is not to end the run waits here for another to end it.

@@ -3,9 +3,9 @@
 #include "runtime/reports.h"
 
 #include "platform/platform.h"
+#include "runtime/ending.h"
 #include "runtime/message_catalog.h"
 #include "runtime/report_text.h"
-#include "runtime/ending.h"
 
 void fillCatalogText(ReportText& out, std::string_view text, std::initializer_list<DiagnosticArgument> arguments) {
     const DiagnosticArgument* next = arguments.begin();

@@ -94,8 +94,9 @@ constexpr std::int64_t surelyInRangeLong = 281;
 DoubleConversion convertDoubleText(const char* text, std::size_t length, bool valueWanted) {
     // Read as an integer, the digits are exact while there are at most 19.
     std::uint64_t mantissa = 0;
-    const WrittenNumber number = readWrittenNumber(
-        text, text + length, [&mantissa](char digit) { mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0'); });
+    const WrittenNumber number = readWrittenNumber(text, text + length, [&mantissa](char digit) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0');
+    });
     if (number.end != text + length) return {ConversionStatus::badCharacter, 0.0};
     const char *const wholeStart = number.wholeStart, *const wholeEnd = number.wholeEnd;
     const char *const fractionStart = number.fractionStart, *const fractionEnd = number.fractionEnd;
@@ -153,9 +154,7 @@ DoubleConversion convertDoubleText(const char* text, std::size_t length, bool va
 
 }  // namespace
 
-DoubleConversion parseDoubleText(const char* text, std::size_t length) {
-    return convertDoubleText(text, length, true);
-}
+DoubleConversion parseDoubleText(const char* text, std::size_t length) { return convertDoubleText(text, length, true); }
 
 ConversionStatus checkDoubleText(const char* text, std::size_t length) {
     return convertDoubleText(text, length, false).status;

@@ -12,7 +12,12 @@ inline bool isSign(char c) { return c == '+' || c == '-'; }
 // and mean the same here.
 inline bool isExponentLetter(char c) {
     switch (c) {
-    case 'E': case 'e': case 'D': case 'd': case 'Q': case 'q': return true;
+    case 'E':
+    case 'e':
+    case 'D':
+    case 'd':
+    case 'Q':
+    case 'q': return true;
     default: return false;
     }
 }

@@ -123,8 +123,7 @@ void readValue(std::int32_t number, const ValueTarget& target) {
     if (DiagnosticCode failure = readRecord(channel))
         reportFatalChannelFailure(ChannelDisposal::release, failure, channel);
     static ValueScanner scanner;
-    scanner.start(channel, channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart,
-                  false);
+    scanner.start(channel, channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart, false);
     request(scanner, target);
     releaseChannel(number);
 }

@@ -50,8 +50,7 @@ const Dialogue dialogues[] = {
     filesDialogue,
     // The data typed after the column's answer, up to a lone Ctrl-Z line.
     {"data file named after standard input",
-     {"CONIN$\n", "h.txt\n", "2\n", "# x y\n", "1 0.5\n", "2 1.5\n", "3 2.5\n", "\x1a\n", "0\n", "1\n", "3\n",
-      "99\n"},
+     {"CONIN$\n", "h.txt\n", "2\n", "# x y\n", "1 0.5\n", "2 1.5\n", "3 2.5\n", "\x1a\n", "0\n", "1\n", "3\n", "99\n"},
      {{15, "CONIN$"}}},
     {"histogram named after standard output", {"d.txt\n", "CON\n", "2\n", "0\n", "1\n", "3\n", "99\n"}, {{21, "CON"}}},
 };
@@ -203,8 +202,8 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
         for (const Kind& kind : kinds) {
             const std::vector<int>& units = unitsOfCalls[kind.operation];
             for (std::size_t k = 1; k <= units.size(); ++k) {
-                std::string what = std::string(kind.what) + " " + std::to_string(k) + " (unit " +
-                                   std::to_string(units[k - 1]) + ")";
+                std::string what =
+                    std::string(kind.what) + " " + std::to_string(k) + " (unit " + std::to_string(units[k - 1]) + ")";
                 Outcome faulty = runOnce(dialogue, [&] {
                     if (kind.takesNothing)
                         platform::injectWriteTakingNothing(static_cast<int>(k));
@@ -247,8 +246,9 @@ TEST_F(RunUnderFaults, EveryCallOfACompleteRunFailingInTurn) {
 }
 
 TEST_F(RunUnderFaults, MemoryRunningOutAtEachAllocationIs41) {
-    ONLY_ON_POSIX("the run's allocations are counted in a process of its own; a child run on Windows "
-                  "shares the test's process, where the thread that types the answers allocates too");
+    ONLY_ON_POSIX(
+        "the run's allocations are counted in a process of its own; a child run on Windows "
+        "shares the test's process, where the thread that types the answers allocates too");
     writeWholeFile(directory + "/d.txt", data);
     std::string countPath = directory + "/allocations";
     static FILE* countFile;

@@ -126,8 +126,7 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
             readDataColumn(*run);
             endChild(0);
         });
-        EXPECT_EQ(result.err, reportLine(c.number, c.text, -5, "Internal List-Directed Read"))
-            << c.content;
+        EXPECT_EQ(result.err, reportLine(c.number, c.text, -5, "Internal List-Directed Read")) << c.content;
         EXPECT_EQ(result.status, c.number) << c.content;
     }
 }
@@ -163,17 +162,17 @@ TEST_F(DataColumn, ColumnMustEndWithinTheFirst1024Characters) {
         {"1 2 3" + blanks(2 << 20), 5, 9},  // nothing but blanks past the cut
         {"1 2 3" + blanks(2 << 20) + "\t", 5, 9},
         {"7 7.5" + ones, 2, 7.5},
-        {"1 /" + blanks(1030) + "4", 5, 9},              // the slash ended the line first
-        {"1" + blanks(1021) + ",,5", 2, refused},        // a null comma at the cut, a value after it
-        {"1" + blanks(1020) + ",, 5", 2, 9},             // a null comma before the cut
-        {blanks(1019) + "3*1.5" + "5 9", 2, refused},    // a repeat cut short
+        {"1 /" + blanks(1030) + "4", 5, 9},            // the slash ended the line first
+        {"1" + blanks(1021) + ",,5", 2, refused},      // a null comma at the cut, a value after it
+        {"1" + blanks(1020) + ",, 5", 2, 9},           // a null comma before the cut
+        {blanks(1019) + "3*1.5" + "5 9", 2, refused},  // a repeat cut short
         {blanks(1019) + "3*1.5" + " 9", 3, 1.5},
         {blanks(1023) + "T" + "RUE", 1, refused},
     };
     for (const Case& c : cases) {
         std::string content = "120*9\n" + c.line + "\n";
-        std::string label = c.line.substr(0, 8) + "... (" + std::to_string(c.line.size()) + ") col " +
-                            std::to_string(c.column);
+        std::string label =
+            c.line.substr(0, 8) + "... (" + std::to_string(c.line.size()) + ") col " + std::to_string(c.column);
         if (c.value) {
             EXPECT_EQ(values(content, c.column), (Values{9, *c.value})) << label;
             continue;

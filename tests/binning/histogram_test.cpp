@@ -151,17 +151,17 @@ TEST(Histogram, LinearCountEqualsScanOnDegenerateMeshes) {
     // Meshes whose rounded edges collapse, repeat, overflow, run backwards or
     // are subnormal: the count must still follow each bin's own two edges.
     const Mesh meshes[] = {
-        {0, -1, -50},                        // negative width
-        {1e16, 1, 1e16 + 64},                // edges two apart: every other bin empty
-        {1e15, 1e-6, 1e15 + 1},              // a million bins on eight distinct edges
-        {-1e15, 3e-7, -1e15 + 0.5},          // and on the negative side
-        {1e300, 1e283, 1e300 + 1e287},       // a width below half the edges' spacing
-        {0, DBL_MAX / 3, DBL_MAX},           // edges near the largest double
+        {0, -1, -50},                   // negative width
+        {1e16, 1, 1e16 + 64},           // edges two apart: every other bin empty
+        {1e15, 1e-6, 1e15 + 1},         // a million bins on eight distinct edges
+        {-1e15, 3e-7, -1e15 + 0.5},     // and on the negative side
+        {1e300, 1e283, 1e300 + 1e287},  // a width below half the edges' spacing
+        {0, DBL_MAX / 3, DBL_MAX},      // edges near the largest double
         {-DBL_MAX, DBL_MAX / 4, 0},
-        {0, 5e-324, 1e-321},                 // subnormal width
+        {0, 5e-324, 1e-321},  // subnormal width
         {-0.0, 0.1, 0.35},
-        {0.1, 0.1, 1000.1},                  // edges that are not exact
-        {1, 1e-5, 1.00001 + 1e-5 * 99999.5}, // a hundred thousand bins
+        {0.1, 0.1, 1000.1},                   // edges that are not exact
+        {1, 1e-5, 1.00001 + 1e-5 * 99999.5},  // a hundred thousand bins
     };
     std::mt19937_64 random(7);
     for (const Mesh& mesh : meshes) {
@@ -220,8 +220,10 @@ TEST(Histogram, FileRecords) {
     });
     EXPECT_EQ(result.status, 0);
     std::string heading = " # talvo dei dati\r\n  # <y>                           N_y\r\n";
-    EXPECT_EQ(readWholeFile(path), heading + "  0.500000000000000                1\r\n"
-                                             "   1.50000000000000                2\r\n" + heading);
+    EXPECT_EQ(readWholeFile(path), heading +
+                                       "  0.500000000000000                1\r\n"
+                                       "   1.50000000000000                2\r\n" +
+                                       heading);
     std::filesystem::remove_all(directory);
 }
 

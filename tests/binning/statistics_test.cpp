@@ -76,12 +76,7 @@ TEST(Suggestions, OneTwentiethOfTheRange) {
     struct Case {
         double minimum, maximum, step;
     } cases[] = {
-        {1, 21, 1},
-        {-10, 10, 1},
-        {0.5, 10.5, 0.5},
-        {95, 190, 4.75},
-        {3, 3, 0},
-        {-1e8, 1e8, 1e7},
+        {1, 21, 1}, {-10, 10, 1}, {0.5, 10.5, 0.5}, {95, 190, 4.75}, {3, 3, 0}, {-1e8, 1e8, 1e7},
     };
     for (const Case& c : cases) {
         BinningRun run;

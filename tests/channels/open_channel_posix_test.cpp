@@ -68,7 +68,8 @@ TEST_F(OpenChannelPosix, TooManyOpenFilesIs30) {
     // undefined-behaviour sanitizer cannot check the object's type.
     ChildResult branch = runInChild([&] {
         fewFiles();
-        std::int32_t got = openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
+        std::int32_t got =
+            openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         _exit(got == 30 && !channelFor(15, false).connected ? 0 : 100 + got);
     });
     EXPECT_EQ(branch.status, 0) << "gave " << branch.status - 100;

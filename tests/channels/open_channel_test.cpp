@@ -83,9 +83,7 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
         bool openLogFirst = false;
     } cases[] = {
         {missing, systemLineForOpen(missing) + reportLine(29, "file not found", 21, missing), 29},
-        {directory, systemLineForOpen(directory) + reportLine(9, "permission to access file denied", 21,
-                        directory),
-         9},
+        {directory, systemLineForOpen(directory) + reportLine(9, "permission to access file denied", 21, directory), 9},
         {"   ", systemLineForOpen("") + reportLine(29, "file not found", 21, ""), 29},
         {"prn.txt", reportLine(42, "no such device", 21, "prn"), 42},
         {"Aux.txt", reportLine(42, "no such device", 21, "COM1"), 42},
@@ -97,8 +95,7 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
         // The log's file again: the program sees it is open already; on
         // Windows the system's sharing refuses it first (32, a sharing
         // violation), and its reason comes first.
-        {log, (testsOnWindows ? systemLine(32) : "") + reportLine(30, "open failure", 21, log),
-         30, true},
+        {log, (testsOnWindows ? systemLine(32) : "") + reportLine(30, "open failure", 21, log), 30, true},
     };
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {

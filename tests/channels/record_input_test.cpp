@@ -166,34 +166,36 @@ TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
     // has gone is a failed read (39), not the end of the file, and a last
     // line without its line feed is lost with it.
     for (std::size_t size : {5ul, 30000ul})
-    for (std::string_view tail : {"\nnext\n", "\nnext"}) {
-        Pipe ends = makePipe();
-        ASSERT_NE(ends.readEnd, platform::invalidHandle);
-        std::string line(size, 'p');
-        std::thread writer([&] {
-            for (std::size_t at = 0; at < line.size(); at += 1000) {
-                platform::writeFile(ends.writeEnd, line.data() + at, std::min<std::size_t>(1000, line.size() - at));
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            platform::writeFile(ends.writeEnd, tail.data(), tail.size());
-            platform::closeFile(ends.writeEnd);
-        });
-        Channel channel;
-        channel.handle = ends.readEnd;
-        channel.buffer.assign(initialBufferSize, '\0');
-        ASSERT_EQ(readRecord(channel), 0u);
-        EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart), line);
-        if (testsOnWindows && !tail.ends_with('\n')) {
-            EXPECT_EQ(readRecord(channel), diagnostic::readError);
-        } else {
-            EXPECT_EQ(readRecord(channel), 0u);
+        for (std::string_view tail : {"\nnext\n", "\nnext"}) {
+            Pipe ends = makePipe();
+            ASSERT_NE(ends.readEnd, platform::invalidHandle);
+            std::string line(size, 'p');
+            std::thread writer([&] {
+                for (std::size_t at = 0; at < line.size(); at += 1000) {
+                    platform::writeFile(ends.writeEnd, line.data() + at, std::min<std::size_t>(1000, line.size() - at));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                platform::writeFile(ends.writeEnd, tail.data(), tail.size());
+                platform::closeFile(ends.writeEnd);
+            });
+            Channel channel;
+            channel.handle = ends.readEnd;
+            channel.buffer.assign(initialBufferSize, '\0');
+            ASSERT_EQ(readRecord(channel), 0u);
             EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart),
-                      "next");
-            EXPECT_EQ(readRecord(channel), testsOnWindows ? diagnostic::readError : diagnostic::endOfFile);
+                      line);
+            if (testsOnWindows && !tail.ends_with('\n')) {
+                EXPECT_EQ(readRecord(channel), diagnostic::readError);
+            } else {
+                EXPECT_EQ(readRecord(channel), 0u);
+                EXPECT_EQ(
+                    std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart),
+                    "next");
+                EXPECT_EQ(readRecord(channel), testsOnWindows ? diagnostic::readError : diagnostic::endOfFile);
+            }
+            writer.join();
+            platform::closeFile(ends.readEnd);
         }
-        writer.join();
-        platform::closeFile(ends.readEnd);
-    }
 }
 
 }  // namespace

@@ -115,8 +115,7 @@ TEST_F(RecordOutput, FileSizeLimitIsAFailedWriteAndTheFileKeepsWholeRecords) {
         startUp();
         if (!limitFileSize(300)) endChild(200);
         open();
-        while (write(a79) == 0) {
-        }
+        while (write(a79) == 0) {}
         endChild(lastError == EFBIG ? 38 : 1);
     });
     ASSERT_NE(result.status, 200) << "could not set a file-size limit";

@@ -4,12 +4,11 @@
 // the events arrive as signals, and the console is a terminal. On Windows the
 // console events are tested end to end, on a pseudo-terminal under Wine
 // (tests/e2e/cases/console-events-at-each-prompt).
-#include "runtime/square_root.h"
-#include "platform/seams.h"
-#include "runtime/start_up.h"
-
 #include "channels/open_channel.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
+#include "runtime/square_root.h"
+#include "runtime/start_up.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/system.h"

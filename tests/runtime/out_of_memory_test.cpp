@@ -48,8 +48,7 @@ TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
          [] {
              beginTextParse("1", 1);
              double value;
-             while (parseValue(realTarget(value)) == ParseResult::delivered) {
-             }
+             while (parseValue(realTarget(value)) == ParseResult::delivered) {}
          },
          [] {
              static const char line[200] = "1 2 3";
@@ -75,7 +74,8 @@ TEST_F(OutOfMemory, TheDataFileBranchGets41) {
     writeWholeFile(name, "1\n");
     ChildResult result = runInChild([&] {
         failAllocations();
-        std::int32_t got = openChannel(15, name.data(), name.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
+        std::int32_t got =
+            openChannel(15, name.data(), name.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         endChild(got == 41 && !channelFor(15, false).connected ? 0 : 1);
     });
     EXPECT_EQ(result.err, "");

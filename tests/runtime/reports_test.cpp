@@ -29,18 +29,27 @@ TEST(IssueDiagnostic, LayoutAndExitStatus) {
         std::string err;
         int status;
     } cases[] = {
-        {"severe", [] { issueDiagnostic(diagnostic::fileNotFound, {21, "/w/h.txt"}); },
+        {"severe",
+         [] {
+             issueDiagnostic(diagnostic::fileNotFound, {21, "/w/h.txt"});
+         },
          "ffio: severe (29): file not found, unit 21, file /w/h.txt\r\r\n", 29},
         {"error returns", [] { issueDiagnostic(diagnostic::consoleEvent, {"control-C"}); },
          "ffio: error (200): program aborting due to control-C event\r\r\n", 250},
         // The catalog is searched for the whole code: info 9 has no row.
-        {"info returns", [] { issueDiagnostic(makeDiagnosticCode(Severity::info, 9), {1, "x"}); },
+        {"info returns",
+         [] {
+             issueDiagnostic(makeDiagnosticCode(Severity::info, 9), {1, "x"});
+         },
          "ffio: info (9): Message not found\r\n", 250},
         {"no row", [] { issueDiagnostic(makeDiagnosticCode(Severity::severe, 999), {}); },
          "ffio: severe (999): Message not found\r\n", 999 & 0xFF},
         {"negative number", [] { issueDiagnostic(makeDiagnosticCode(Severity::error, 0xFFFF), {}); },
          "ffio: error (-1): Message not found\r\n", 250},
-        {"no memory", [] { issueDiagnostic(diagnostic::outOfMemory, {5, "x"}); },
+        {"no memory",
+         [] {
+             issueDiagnostic(diagnostic::outOfMemory, {5, "x"});
+         },
          "ffio: severe (41): insufficient virtual memory\r\r\n", 41},
     };
     for (const Case& c : cases) {

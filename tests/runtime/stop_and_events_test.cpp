@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // The square root's table of cases, the normal stop and the floating-point
 // setup. The console events are in console_events_posix_test.cpp.
+#include "runtime/ending.h"
 #include "runtime/floating_point.h"
 #include "runtime/square_root.h"
 #include "runtime/start_up.h"
-#include "runtime/ending.h"
-
 #include "tests/support/child_process.h"
 #include "textio/number_conversion.h"
 #include "textio/record_writer.h"
@@ -26,11 +25,7 @@ TEST(SquareRoot, ExactForNonNegativeArguments) {
     struct Case {
         double x, root;
     } cases[] = {
-        {4.0, 2.0},
-        {2.5, 1.5811388300841898},
-        {0.0, 0.0},
-        {denormMin, 2.2227587494850775e-162},
-        {INFINITY, INFINITY},
+        {4.0, 2.0}, {2.5, 1.5811388300841898}, {0.0, 0.0}, {denormMin, 2.2227587494850775e-162}, {INFINITY, INFINITY},
     };
     for (const Case& c : cases) EXPECT_EQ(squareRoot(c.x), c.root) << c.x;
     double negativeZero = squareRoot(-0.0);

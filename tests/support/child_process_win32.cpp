@@ -8,8 +8,8 @@
 #include "channels/channel_table_reset.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
-#include "runtime/ending_reset.h"
 #include "runtime/ending.h"
+#include "runtime/ending_reset.h"
 
 #include <windows.h>
 
@@ -31,8 +31,9 @@ std::vector<void (*)()> undoers;
 
 // A file for a captured stream, that others may read, write and delete.
 HANDLE captureFile(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // A named pipe whose reads each take one message, one write of the feeding
@@ -44,12 +45,13 @@ struct MessagePipe {
 
 MessagePipe makeMessagePipe() {
     static std::atomic<int> serial{0};
-    std::string name = "\\\\.\\pipe\\talvo-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                       std::to_string(serial++);
+    std::string name =
+        "\\\\.\\pipe\\talvo-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
     MessagePipe pipe;
     pipe.feed = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 1 << 16, 1 << 16,
                                  0, nullptr);
-    pipe.readEnd = CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    pipe.readEnd =
+        CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD mode = PIPE_READMODE_MESSAGE;
     SetNamedPipeHandleState(pipe.readEnd, &mode, nullptr, nullptr);
     return pipe;

@@ -18,8 +18,7 @@ std::atomic<long> allocationCount{0};
 bool allocationAllowed() {
     ++allocationCount;
     long left = allocationsLeft.load();
-    while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
-    }
+    while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {}
     return left != 0;
 }
 }  // namespace

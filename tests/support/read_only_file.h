@@ -29,10 +29,10 @@ inline ChildResult runWithFileReadOnly(const std::string& path, const std::funct
 // In the test, after runWithFileReadOnly: a child that the mark did not bind
 // tested nothing. Under Wine run as root that is the platform's way (the test
 // is skipped); elsewhere the privileges could not be dropped (it fails).
-#define REQUIRE_READ_ONLY_BOUND(result)                                                                        \
-    do {                                                                                                       \
-        if (testsOnWindows && (result).status == readOnlyNotBound)                                             \
+#define REQUIRE_READ_ONLY_BOUND(result)                                                                       \
+    do {                                                                                                      \
+        if (testsOnWindows && (result).status == readOnlyNotBound)                                            \
             GTEST_SKIP() << "Wine run as root writes a read-only file; the end-to-end case "                  \
-                            "histogram-read-only runs talvo.exe as an ordinary user";                          \
+                            "histogram-read-only runs talvo.exe as an ordinary user";                         \
         ASSERT_NE((result).status, readOnlyNotBound) << "could not drop privileges to test a read-only file"; \
     } while (false)

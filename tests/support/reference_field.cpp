@@ -76,8 +76,7 @@ std::string referenceRealField(double value) {
 
     // The digits that decide the form: the value to 17 places after the
     // point, but to no more than 24 significant digits.
-    const Plain decision =
-        roundBefore(exact, std::min(exact.point + 17, exact.firstSignificant() + 24));
+    const Plain decision = roundBefore(exact, std::min(exact.point + 17, exact.firstSignificant() + 24));
     // Fixed form for a value that, its decision digits rounded to the 15
     // digits shown, lies from 0.1 up to but not including 10^15.
     if (!decision.isZero()) {

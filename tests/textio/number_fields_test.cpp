@@ -166,7 +166,8 @@ TEST(RealField, TypicalMagnitudesMatchExactDigits) {
 }
 
 TEST(RealField, NeighboursOfPowersOfTenMatchExactDigits) {
-    for (int k = -323; k <= 308; ++k) expectNeighbourhoodLikeReference(std::strtod(("1e" + std::to_string(k)).c_str(), nullptr), 5);
+    for (int k = -323; k <= 308; ++k)
+        expectNeighbourhoodLikeReference(std::strtod(("1e" + std::to_string(k)).c_str(), nullptr), 5);
 }
 
 TEST(RealField, DecisionBoundariesMatchExactDigits) {

@@ -58,13 +58,13 @@ TEST_F(RecordWriter, WorkedLayouts) {
         {{textItem(a79), integerItem(7)}, " " + a79 + "\r\n           7\r\n"},
         {{textItem(a79), textItem("x")}, " " + a79 + "\r\n x\r\n"},
         {{textItem(a80)}, " " + a79 + "\r\n a\r\n"},
-        {{textItem(a158), integerItem(1)},
-         " " + a79 + "\r\n " + a79 + "\r\n           1\r\n"},
+        {{textItem(a158), integerItem(1)}, " " + a79 + "\r\n " + a79 + "\r\n           1\r\n"},
         // Five positions free and a text of six: the text opens the next record.
         {{textItem(a74), textItem("bbbbbb")}, " " + a74 + "\r\n bbbbbb\r\n"},
         {{textItem(a74), textItem("bbbbb")}, " " + a74 + "bbbbb\r\n"},
         // A number that does not fit starts the next record with its own blanks.
-        {{realItem(1.5), realItem(1.5), realItem(1.5), integerItem(5)}, real15 + real15 + real15 + "\r\n           5\r\n"},
+        {{realItem(1.5), realItem(1.5), realItem(1.5), integerItem(5)},
+         real15 + real15 + real15 + "\r\n           5\r\n"},
     };
     for (const Case& c : cases) {
         resetChannelTable();
