@@ -298,6 +298,13 @@ TEST(ConsoleAnswer, EachRequestStartsOnANewRecord) {
     EXPECT_EQ(answer("a b\nc\n", {TargetKind::text, TargetKind::text}), "[a]\n[c]\n");
 }
 
+// A period that ends the record is a number, 0, and not the start of a
+// logical word: what the buffer holds past the record is never read (here
+// the T left there by the first record, once the last is moved to the front).
+TEST(ConsoleAnswer, NothingPastTheRecordIsRead) {
+    EXPECT_EQ(answer("FT\n.", {TargetKind::real, TargetKind::real}), "0\n0\n");
+}
+
 TEST(ConsoleAnswer, AnUnterminatedLastAnswerCountsAndThenTheInputEnds) {
     ChildResult result;
     EXPECT_EQ(answer("a.txt\n2", {TargetKind::text, TargetKind::integer, TargetKind::real}, &result), "[a.txt]\n2\n");
