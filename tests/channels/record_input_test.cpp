@@ -23,7 +23,7 @@
 
 namespace {
 
-class LineInput : public ScratchTest {
+class RecordInput : public ScratchTest {
 protected:
     void SetUp() override {
         ScratchTest::SetUp();
@@ -49,7 +49,7 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(LineInput, RecordsAndTheirEnds) {
+TEST_F(RecordInput, RecordsAndTheirEnds) {
     std::string longLine(5000, 'x'), veryLong(20000, 'y');
     struct Case {
         std::string content;
@@ -80,7 +80,7 @@ TEST_F(LineInput, RecordsAndTheirEnds) {
     for (const Case& c : cases) EXPECT_EQ(readAll(c.content), c.lines) << c.content.substr(0, 40);
 }
 
-TEST_F(LineInput, EmptyLineIsAFieldOfBlanks) {
+TEST_F(RecordInput, EmptyLineIsAFieldOfBlanks) {
     writeWholeFile(path, "\n");
     openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
     char field[1024];
@@ -89,7 +89,7 @@ TEST_F(LineInput, EmptyLineIsAFieldOfBlanks) {
     EXPECT_EQ(std::string(field, sizeof field), std::string(1024, ' '));
 }
 
-TEST_F(LineInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
+TEST_F(RecordInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
     // Bytes that arrive after the end was met are not read any more.
     writeWholeFile(path, "1\n2");
     ASSERT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
@@ -106,7 +106,7 @@ TEST_F(LineInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
 // the limit shows.
 constexpr std::size_t largestLine = std::size_t{256} << 20;
 
-TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
+TEST_F(RecordInput, ALineTheLargestBufferCannotHoldGives22) {
     // A sparse file of NUL bytes, one more than the largest buffer, with no
     // line feed: the buffer grows to its limit and the line is still not whole.
     writeWholeFile(path, "");
@@ -121,7 +121,7 @@ TEST_F(LineInput, ALineTheLargestBufferCannotHoldGives22) {
     EXPECT_EQ(result.status, 22);
 }
 
-TEST_F(LineInput, ALineThatFillsTheLargestBufferWithItsLineFeedIsRead) {
+TEST_F(RecordInput, ALineThatFillsTheLargestBufferWithItsLineFeedIsRead) {
     // NUL bytes, sparse, then the line feed as the buffer's last byte.
     writeWholeFile(path, "");
     std::filesystem::resize_file(path, largestLine - 1);
@@ -137,7 +137,7 @@ TEST_F(LineInput, ALineThatFillsTheLargestBufferWithItsLineFeedIsRead) {
     EXPECT_EQ(result.status, 0);
 }
 
-TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
+TEST_F(RecordInput, FailedReadGives39WithTheSystemReason) {
     writeWholeFile(path, "1\n");
     ChildResult result = runInChild([&] {
         openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
@@ -149,7 +149,7 @@ TEST_F(LineInput, FailedReadGives39WithTheSystemReason) {
     EXPECT_EQ(result.status, 39);
 }
 
-TEST_F(LineInput, EndOfFileWithoutBranchIs24) {
+TEST_F(RecordInput, EndOfFileWithoutBranchIs24) {
     writeWholeFile(path, "");
     ChildResult result = runInChild([&] {
         openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
