@@ -189,6 +189,10 @@ TEST_F(DataColumn, ColumnMustEndWithinTheFirst1024Characters) {
         EXPECT_EQ(result.err, reportLine(22, "input record too long", 15, path)) << label;
         EXPECT_EQ(result.status, 22) << label;
     }
+    // An unterminated last line is moved to the front of the buffer, where
+    // blanks of its own old place follow it: only the line's own characters
+    // past its field count.
+    EXPECT_EQ(values("120*9\n3" + blanks(1030), 2), (Values{9, 9}));
 }
 
 }  // namespace
