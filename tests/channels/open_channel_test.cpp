@@ -65,8 +65,9 @@ TEST_F(OpenChannel, ErrorBranchGetsTheNumberAndNothingIsPrinted) {
             // Each case in a child, so an unexpected report shows as such.
             ASSERT_EQ(open(21, exists, OpenMode::openOrCreate, false), 0);
             std::int32_t got = open(15, c.name, OpenMode::existingOnly, true);
+            // The channel is left unconnected, and still its number's.
             Channel& channel = channelFor(15, false);
-            endChild(got == c.number && !channel.connected ? 0 : 100 + got);
+            endChild(got == c.number && !channel.connected && channel.number == 15 ? 0 : 100 + got);
         });
         EXPECT_EQ(result.status, 0) << c.name << " gave " << result.status - 100;
         EXPECT_EQ(result.err, "") << c.name;
