@@ -10,25 +10,17 @@
 #include "channels/record_input.h"
 #include "textio/value_reader.h"
 
-#include <string_view>
-
 namespace {
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Whether the part of a line past its first 1024 characters (the line's
 // field) may change what the chosen column reads. Nothing but blanks and tabs
 // there changes nothing. Else the column must have been reached, and its
 // value must not run up to the field's end with the line going on right
 // after it in the same value.
-bool restChangesColumn(std::string_view pastField, bool columnReached) {
-    std::size_t more = 0;
-    while (more < pastField.size() && isBlankOrTab(pastField[more])) ++more;
-    if (more == pastField.size()) return false;
+bool restChangesColumn(const PastField& pastField, bool columnReached) {
+    if (pastField.onlyBlanks) return false;
     if (!columnReached) return true;
-    char next = pastField.front();
-    bool fieldGoesOn = !isBlankOrTab(next) && next != ',' && next != '/';
-    return fieldGoesOn && parseValueEndsAtTextEnd();
+    return parseValueGoesOnWith(pastField.first);
 }
 
 // The first value is the whole range so far, whatever the starting marks
@@ -56,7 +48,7 @@ void readDataColumn(BinningRun& run) {
     run.minimum = 1.0e8;
     run.sum = 0.0;
     for (int pass = 0; pass < maximumDataLines; ++pass) {
-        std::string_view pastField;
+        PastField pastField;
         if (readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastField) == -1) break;
         if (lineBuffer[0] == '#' || lineBuffer[1] == '#') continue;
         beginTextParse(lineBuffer, dataLineWidth);
@@ -65,7 +57,7 @@ void readDataColumn(BinningRun& run) {
         bool columnReached = skipValues(run.column - 1, delivered) == ParseResult::delivered &&
                              parseValue(realTarget(remembered)) == ParseResult::delivered;
         if (columnReached) delivered += 1;
-        if (!pastField.empty() && restChangesColumn(pastField, columnReached)) reportLineTooLong(dataChannel);
+        if (restChangesColumn(pastField, columnReached)) reportLineTooLong(dataChannel);
         // A line counts as soon as its first field was delivered, even when it
         // ends before the chosen column: the chosen column's remembered value
         // is then taken again.

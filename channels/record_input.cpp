@@ -99,8 +99,7 @@ DiagnosticCode readRecord(Channel& channel) {
     }
 }
 
-std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch,
-                      std::string_view* pastField) {
+std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch, PastField* pastField) {
     Channel& channel = channelFor(number, false);
     channel.endBranch = endBranch;
     channel.errorBranch = false;
@@ -110,8 +109,12 @@ std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool
     std::size_t copied = std::min(recordLength, length);
     std::memcpy(field, channel.buffer.data() + channel.recordStart, copied);
     std::memset(field + copied, ' ', length - copied);
-    if (pastField != nullptr)
-        *pastField = std::string_view(channel.buffer.data() + channel.recordStart + copied, recordLength - copied);
+    if (pastField != nullptr) {
+        const char* rest = channel.buffer.data() + channel.recordStart + copied;
+        const char* restEnd = rest + (recordLength - copied);
+        pastField->onlyBlanks = std::all_of(rest, restEnd, [](char c) { return c == ' ' || c == '\t'; });
+        pastField->first = rest != restEnd ? *rest : ' ';
+    }
     releaseChannel(number);
     return 0;
 }

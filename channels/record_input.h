@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // The largest buffer a channel may grow to; a longer line is "too long".
 inline constexpr std::size_t maximumBufferSize = std::size_t{1} << 28;
@@ -21,13 +20,20 @@ inline constexpr std::size_t maximumBufferSize = std::size_t{1} << 28;
 // grow to hold the line), readError (lastSystemError keeps the system's code).
 DiagnosticCode readRecord(Channel& channel);
 
+// What a record holds past the field that readLine filled, taken while the
+// channel is held: the channel's buffer is not the caller's once it is
+// released.
+struct PastField {
+    bool onlyBlanks = true;  // nothing past the field but spaces and tabs (or nothing at all)
+    char first = ' ';        // the first character past the field, if any
+};
+
 // Reads the next record of channel `number` into field (length characters,
 // blank-padded; the rest of a longer record is skipped). Returns 0, or -1 at
 // end of file when endBranch is set; any other failure ends the run. When
-// pastField is given, it shows the record's characters past the field (none
-// for a record that fits), until the channel's next read.
+// pastField is given, it tells what the record holds past the field.
 std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch,
-                      std::string_view* pastField = nullptr);
+                      PastField* pastField = nullptr);
 
 // Ends the run with the report of a line of channel `number` that cannot be
 // read whole: "input record too long".

@@ -157,4 +157,4 @@ ParseResult skipValues(std::int64_t count, std::int64_t& taken) {
     return ParseResult::endOfFile;
 }
 
-bool parseValueEndsAtTextEnd() { return textParse().scanner.atRecordEnd(); }
+bool parseValueGoesOnWith(char next) { return textParse().scanner.goesOnWith(next); }

@@ -55,7 +55,9 @@ ParseResult parseValue(const ValueTarget& target);
 // after a slash at once. `taken` tells how many were taken before an
 // endOfFile.
 ParseResult skipValues(std::int64_t count, std::int64_t& taken);
-// Whether the value last taken runs up to the end of the text, so that in a
-// line longer than the text it may go on past it. A value after a slash, or
-// repeated from a count, ends where its written form ends.
-bool parseValueEndsAtTextEnd();
+// Whether the value last taken would go on with `next`, the character that
+// follows the text in a line longer than the text: it runs up to the text's
+// end, and `next` does not end a value as a blank, a comma, a slash or a
+// closing parenthesis does. A value after a slash, or repeated from a count,
+// ends where its written form ends.
+bool parseValueGoesOnWith(char next);

@@ -63,6 +63,8 @@ std::int64_t ValueScanner::takeRepeats(std::int64_t count) {
     return taken;
 }
 
+bool ValueScanner::goesOnWith(char next) const { return cursor_ >= end_ && !endsValue(next); }
+
 void ValueScanner::fail(DiagnosticCode code) { reportFatalChannelFailure(ChannelDisposal::release, code, *channel_); }
 
 // Moves to the next character that is not a blank; false at the end of

@@ -46,8 +46,10 @@ public:
     const char* tokenText() const {
         return token_.kind == TokenClass::number ? record_ + token_.start : tokenBuffer_.data();
     }
-    // The last token ran up to the record's end (a slash stays under the cursor).
-    bool atRecordEnd() const { return cursor_ >= end_; }
+    // Whether the last token would go on with `next` placed right after the
+    // record: it ran up to the record's end (a slash stays under the cursor)
+    // and `next` is no character that ends a value.
+    bool goesOnWith(char next) const;
 
     [[noreturn]] void fail(DiagnosticCode code);
 

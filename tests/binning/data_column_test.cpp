@@ -157,6 +157,7 @@ TEST_F(DataColumn, ColumnMustEndWithinTheFirst1024Characters) {
         {"6" + blanks(1019) + "7.50\t8", 2, 7.5},
         {"6" + blanks(1019) + "7.50,8", 2, 7.5},
         {"6" + blanks(1019) + "7.50/8", 2, 7.5},
+        {"6" + blanks(1019) + "7.50)8", 2, 7.5},
         {"3" + blanks(1030) + "4", 1, 3},
         {"3" + blanks(1030) + "4", 2, refused},
         {"1 2 3" + blanks(2 << 20), 5, 9},  // nothing but blanks past the cut

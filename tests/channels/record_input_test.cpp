@@ -89,6 +89,31 @@ TEST_F(RecordInput, EmptyLineIsAFieldOfBlanks) {
     EXPECT_EQ(std::string(field, sizeof field), std::string(1024, ' '));
 }
 
+// What a line holds past its field is told as it was read: the channel's
+// table reset right after the read, as the end of a run may reset it, takes
+// the buffer away but leaves the telling whole.
+TEST_F(RecordInput, WhatThePastFieldHoldsOutlivesTheChannel) {
+    struct Case {
+        std::string line;
+        bool onlyBlanks;
+        char first;
+    } cases[] = {
+        {"1234", true, ' '},        {"12345678", false, '5'}, {"1234  \t ", true, ' '},
+        {"1234\t  x", false, '\t'}, {"12345) 6", false, '5'}, {"1234)", false, ')'},
+    };
+    for (const Case& c : cases) {
+        resetChannelTable();
+        writeWholeFile(path, c.line + "\n");
+        ASSERT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
+        char field[4];
+        PastField past{false, 'Z'};
+        ASSERT_EQ(readLine(15, field, sizeof field, true, &past), 0);
+        resetChannelTable();
+        EXPECT_EQ(past.onlyBlanks, c.onlyBlanks) << c.line;
+        EXPECT_EQ(past.first, c.first) << c.line;
+    }
+}
+
 TEST_F(RecordInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
     // Bytes that arrive after the end was met are not read any more.
     writeWholeFile(path, "1\n2");

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ std::string parseLine(const std::string& line, int requests) {
     return shown;
 }
 
+// What the request after `skipped` skipped values delivers from line, shown as
+// parseLine shows it.
+std::string skipThenParse(const std::string& line, int skipped) {
+    beginTextParse(line.data(), line.size());
+    std::int64_t taken = 0;
+    if (skipValues(skipped, taken) == ParseResult::endOfFile) return "EOF";
+    double value = untouched;
+    if (parseValue(realTarget(value)) == ParseResult::endOfFile) return "EOF";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return value == untouched ? "_" : text;
+}
+
+// Every line is read field by field, and each of its fields again after
+// skipping those before it, which passes over repeats in one step: both ways
+// must deliver the same.
 TEST(TextParse, SeparatorsNullsRepeatsAndSlash) {
     struct Case {
         const char* line;
@@ -55,6 +72,9 @@ TEST(TextParse, SeparatorsNullsRepeatsAndSlash) {
         {"1,2,", 3, "1 2 EOF"},
         {"1,2,,", 4, "1 2 _ EOF"},
         {"3*1.5 9", 4, "1.5 1.5 1.5 9"},
+        {"3*7 5", 5, "7 7 7 5 EOF"},  // repeats passed over are used up
+        {"2*5,7", 3, "5 5 7"},        // a comma after a repeated value separates
+        {"2*5 ,7", 3, "5 5 7"},
         {"2* 9", 3, "_ _ 9"},
         {"2*,5", 3, "_ _ 5"},
         {"2*/ 5", 3, "_ _ _"},
@@ -75,7 +95,13 @@ TEST(TextParse, SeparatorsNullsRepeatsAndSlash) {
         {"1,,\t ,7", 4, "1 _ _ 7"},
         {"1,,\t,", 4, "1 _ _ EOF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseLine(c.line, c.requests), c.values) << c.line;
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseLine(c.line, c.requests), c.values) << c.line;
+        std::istringstream fields(c.values);
+        std::string field;
+        for (int skipped = 0; fields >> field; ++skipped)
+            EXPECT_EQ(skipThenParse(c.line, skipped), field) << c.line << ", after skipping " << skipped;
+    }
 }
 
 TEST(TextParse, CallerBufferMayChangeDuringTheParse) {
@@ -222,6 +248,8 @@ TEST(ConsoleAnswer, TextFields) {
         {"''\n", "[]\n"},
         {"dati.txt\r\n", "[dati.txt]\n"},
         {std::string(100, 'a') + "\n", "[" + std::string(80, 'a') + "]\n"},
+        // A string holds at most 2049 characters: a name padded to that is the name.
+        {"'name" + std::string(2045, ' ') + "'\n", "[name]\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(answer(c.input, {TargetKind::text}), c.stored) << c.input;
 }
@@ -316,7 +344,7 @@ std::string consoleReport(int number, const char* text) { return reportLine(numb
 
 TEST(ConsoleAnswer, BadAnswersAndEndOfInputEndTheRun) {
     struct Case {
-        const char* input;
+        std::string input;
         TargetKind kind;
         int status;
         std::string report;
@@ -333,6 +361,8 @@ TEST(ConsoleAnswer, BadAnswersAndEndOfInputEndTheRun) {
         {"\n\n", TargetKind::real, 24, consoleReport(24, "end-of-file during read")},
         {"'abc\n", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
         {"'abc", TargetKind::text, 24, consoleReport(24, "end-of-file during read")},
+        {"'name" + std::string(2046, ' ') + "'\n", TargetKind::text, 59,
+         consoleReport(59, "list-directed I/O syntax error")},
     };
     for (const Case& c : cases) {
         ChildResult result;
