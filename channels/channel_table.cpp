@@ -29,7 +29,7 @@ ChannelSlot& slotFor(std::int32_t number) {
 
 }  // namespace
 
-[[gnu::hot]] Channel& channelFor(std::int32_t number, bool forWriting) {
+[[gnu::hot]] Channel& channelFor(std::int32_t number, ChannelOperation operation) {
     ChannelSlot& slot = slotFor(number);
     if (slot.busy.exchange(true)) {
         // Held by the closing of another thread that is ending the run (this
@@ -51,8 +51,10 @@ ChannelSlot& slotFor(std::int32_t number) {
         channel.name = input ? "CONIN$" : "CONOUT$";
         channel.named = true;
         connectStandardStream(channel, input ? platform::StandardStream::input : platform::StandardStream::output,
-                              forWriting);
+                              operation.writes);
     }
+    channel.errorBranch = operation.errorBranch;
+    channel.endBranch = operation.endBranch;
     return channel;
 }
 

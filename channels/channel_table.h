@@ -7,9 +7,20 @@
 
 inline constexpr int channelTableSize = 100;
 
-// The channel's record, busy from now on. Channels 5 and 6 connect to the
-// standard input and output on first use. A busy channel fails with 40.
-Channel& channelFor(std::int32_t number, bool forWriting);
+// What an operation asks of the channel it takes: whether it writes (a
+// console channel connects for writing then), and which failures its caller
+// handles itself: every failure (errorBranch) or only the end of the file
+// (endBranch). Without either a failure ends the run.
+struct ChannelOperation {
+    bool writes = false;
+    bool errorBranch = false;
+    bool endBranch = false;
+};
+
+// The channel's record, busy from now on, with the operation's branches set.
+// Channels 5 and 6 connect to the standard input and output on first use. A
+// busy channel fails with 40.
+Channel& channelFor(std::int32_t number, ChannelOperation operation = {});
 
 // Clears the busy flag of a table channel; other numbers are ignored.
 void releaseChannel(std::int32_t number);

@@ -9,7 +9,6 @@
 #include "channels/channel_failure.h"
 #include "channels/channel_table.h"
 #include "channels/file_name.h"
-#include "runtime/ending.h"
 
 #include <new>
 
@@ -89,9 +88,7 @@ void connectStandardStream(Channel& channel, platform::StandardStream stream, bo
 std::int32_t openChannel(std::int32_t number, const char* nameText, std::size_t nameLength,
                          const OpenOptions& options) {
     OpenMode mode = options.mode;
-    Channel& channel = channelFor(number, false);
-    channel.errorBranch = options.errorBranch;
-    channel.endBranch = false;
+    Channel& channel = channelFor(number, {.errorBranch = options.errorBranch});
     PreparedName prepared;
     try {
         prepared = prepareFileName(nameText, nameLength);

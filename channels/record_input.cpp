@@ -100,9 +100,7 @@ DiagnosticCode readRecord(Channel& channel) {
 }
 
 std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch, PastField* pastField) {
-    Channel& channel = channelFor(number, false);
-    channel.endBranch = endBranch;
-    channel.errorBranch = false;
+    Channel& channel = channelFor(number, {.endBranch = endBranch});
     if (DiagnosticCode failure = readRecord(channel))
         return reportChannelFailure(ChannelDisposal::release, failure, channel);
     std::size_t recordLength = channel.recordEnd - channel.recordStart;
@@ -120,7 +118,6 @@ std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool
 }
 
 void reportLineTooLong(std::int32_t number) {
-    Channel& channel = channelFor(number, false);
-    channel.errorBranch = channel.endBranch = false;
+    Channel& channel = channelFor(number);
     reportFatalChannelFailure(ChannelDisposal::release, diagnostic::recordTooLong, channel);
 }

@@ -62,8 +62,7 @@ void placeText(RecordWrite& write, std::string_view text) {
 
 [[gnu::hot]] RecordWrite beginWrite(std::int32_t number) {
     RecordWrite write;
-    write.channel = &channelFor(number, true);
-    write.channel->errorBranch = write.channel->endBranch = false;
+    write.channel = &channelFor(number, {.writes = true});
     if (write.channel->readOnly) failWrite(write, diagnostic::writeToReadOnly);
     startRecord(write);
     return write;

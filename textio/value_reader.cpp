@@ -118,8 +118,7 @@ TextParse& textParse() {
 }  // namespace
 
 void readValue(std::int32_t number, const ValueTarget& target) {
-    Channel& channel = channelFor(number, false);
-    channel.errorBranch = channel.endBranch = false;
+    Channel& channel = channelFor(number);
     if (DiagnosticCode failure = readRecord(channel))
         reportFatalChannelFailure(ChannelDisposal::release, failure, channel);
     static ValueScanner scanner;

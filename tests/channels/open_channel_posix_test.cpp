@@ -70,7 +70,7 @@ TEST_F(OpenChannelPosix, TooManyOpenFilesIs30) {
         fewFiles();
         std::int32_t got =
             openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
-        _exit(got == 30 && !channelFor(15, false).connected ? 0 : 100 + got);
+        _exit(got == 30 && !channelFor(15).connected ? 0 : 100 + got);
     });
     EXPECT_EQ(branch.status, 0) << "gave " << branch.status - 100;
     ChildResult report = runInChild([&] {

@@ -66,7 +66,7 @@ TEST_F(OpenChannel, ErrorBranchGetsTheNumberAndNothingIsPrinted) {
             ASSERT_EQ(open(21, exists, OpenMode::openOrCreate, false), 0);
             std::int32_t got = open(15, c.name, OpenMode::existingOnly, true);
             // The channel is left unconnected, and still its number's.
-            Channel& channel = channelFor(15, false);
+            Channel& channel = channelFor(15);
             endChild(got == c.number && !channel.connected && channel.number == 15 ? 0 : 100 + got);
         });
         EXPECT_EQ(result.status, 0) << c.name << " gave " << result.status - 100;
@@ -112,7 +112,7 @@ TEST_F(OpenChannel, FailuresWithoutBranchEndTheRunWithTheirReport) {
 TEST_F(OpenChannel, CreatesAMissingFileEmptyAndFlagsDiskFiles) {
     std::string path = pathIn(directory, "new.txt");
     ASSERT_EQ(open(21, "  " + path + "  ", OpenMode::openOrCreate, false), 0);
-    Channel& channel = channelFor(21, true);
+    Channel& channel = channelFor(21, {.writes = true});
     releaseChannel(21);
     EXPECT_TRUE(channel.connected);
     EXPECT_TRUE(channel.diskFile);
@@ -128,7 +128,7 @@ TEST_F(OpenChannel, ReadOnlyFileOpensThroughTheFallback) {
     writeWholeFile(path, "data\n");
     ChildResult result = runWithFileReadOnly(path, [&] {
         std::int32_t got = open(15, path, OpenMode::existingOnly, true);
-        endChild(got == 0 && channelFor(15, false).readOnly ? 0 : 1);
+        endChild(got == 0 && channelFor(15).readOnly ? 0 : 1);
     });
     REQUIRE_READ_ONLY_BOUND(result);
     EXPECT_EQ(result.status, 0);
@@ -144,7 +144,7 @@ TEST_F(OpenChannel, NullDeviceAndConsoleNames) {
         writeItems(17, {textItem("to error")});
         open(18, "User", OpenMode::openOrCreate, false);
         writeItems(18, {textItem("user")});
-        endChild(channelFor(21, true).diskFile ? 1 : 0);
+        endChild(channelFor(21, {.writes = true}).diskFile ? 1 : 0);
     });
     EXPECT_EQ(result.out, " shown\r\n user\r\n");
     EXPECT_EQ(result.err, " to error\r\n");
@@ -170,7 +170,7 @@ TEST_F(OpenChannel, TheObjectOfAStandardStreamIsRefusedWith30) {
         ChildResult result = runInChild([&] {
             if (c.number == 0 && !connectOutputToNullDevice()) endChild(200);
             std::int32_t got = open(15, c.name, OpenMode::existingOnly, true);
-            endChild(got == c.number && channelFor(15, false).connected == (got == 0) ? 0 : 100 + got);
+            endChild(got == c.number && channelFor(15).connected == (got == 0) ? 0 : 100 + got);
         });
         EXPECT_EQ(result.status, 0) << c.name << " gave " << result.status - 100;
         EXPECT_EQ(result.err, "") << c.name;
@@ -192,7 +192,7 @@ TEST_F(OpenChannel, AHandleTheSystemCannotDescribeIsAFailedOpen) {
     ChildResult branch = runInChild([&] {
         platform::injectFault(platform::FaultOperation::describe, 1, EIO);
         std::int32_t got = open(15, path, OpenMode::existingOnly, true);
-        endChild(got == 30 && !channelFor(15, false).connected ? 0 : 1);
+        endChild(got == 30 && !channelFor(15).connected ? 0 : 1);
     });
     EXPECT_EQ(branch.status, 0);
     EXPECT_EQ(branch.err, "");
@@ -203,7 +203,7 @@ TEST_F(OpenChannel, ConsoleWithoutStandardStreamOrTerminalFails) {
     ChildResult result = runInChild(
         [] {
             leaveTerminal();  // the console device cannot be opened then
-            channelFor(5, false);
+            channelFor(5);
             endChild(0);
         },
         "", true);

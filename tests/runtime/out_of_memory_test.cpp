@@ -38,7 +38,7 @@ TEST_F(OutOfMemory, EveryFailedAllocationIs41) {
              double value;
              readValue(5, realTarget(value));
          }},
-        {"token buffer", [] { releaseChannel(channelFor(5, false).number); },
+        {"token buffer", [] { releaseChannel(channelFor(5).number); },
          [] {
              double value;
              readValue(5, realTarget(value));
@@ -76,7 +76,7 @@ TEST_F(OutOfMemory, TheDataFileBranchGets41) {
         failAllocations();
         std::int32_t got =
             openChannel(15, name.data(), name.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
-        endChild(got == 41 && !channelFor(15, false).connected ? 0 : 1);
+        endChild(got == 41 && !channelFor(15).connected ? 0 : 1);
     });
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
