@@ -10,6 +10,7 @@
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
+#include "tests/support/threads_test.h"
 #include "textio/record_writer.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,21 @@
 
 namespace {
 
-class ChannelTableThreads : public ScratchTest {
+class ChannelTable : public ScratchTest {
 protected:
     platform::Handle open(int number, const std::string& file) {
         std::string name = pathIn(directory, file);
         openChannel(number, name.data(), name.size(), {.mode = OpenMode::openOrCreate});
-        platform::Handle handle = channelFor(number, false).handle;
+        platform::Handle handle = channelFor(number).handle;
         releaseChannel(number);
         return handle;
     }
 };
 
-TEST_F(ChannelTableThreads, CloseAllPassesOverABusyChannel) {
+THREADS_TEST_F(ChannelTable, CloseAllPassesOverABusyChannel) {
     platform::Handle log = open(16, "talvo.log");
     platform::Handle histogram = open(21, "h.txt");
-    channelFor(21, true);  // an operation cut short still holds it
+    channelFor(21, {.writes = true});  // an operation cut short still holds it
     closeAllChannels();
     EXPECT_FALSE(handleIsOpen(log));
     EXPECT_TRUE(handleIsOpen(histogram));
@@ -47,7 +48,7 @@ TEST_F(ChannelTableThreads, CloseAllPassesOverABusyChannel) {
 // The console channels and every channel opened under a standard stream's
 // name share the process's own handles: closing the channels leaves standard
 // input, output and error open, whatever names they were opened under.
-TEST_F(ChannelTableThreads, CloseAllLeavesTheStandardStreamsOpen) {
+THREADS_TEST_F(ChannelTable, CloseAllLeavesTheStandardStreamsOpen) {
     struct Case {
         const char* name;
         OpenMode mode;
@@ -58,8 +59,8 @@ TEST_F(ChannelTableThreads, CloseAllLeavesTheStandardStreamsOpen) {
     for (const Case& c : cases) {
         ChildResult result = runInChild([&] {
             if (openChannel(21, c.name, std::strlen(c.name), {.mode = c.mode, .errorBranch = true}) != 0) endChild(100);
-            releaseChannel(channelFor(5, false).number);
-            releaseChannel(channelFor(6, true).number);
+            releaseChannel(channelFor(5).number);
+            releaseChannel(channelFor(6, {.writes = true}).number);
             closeAllChannels();
             int closed = 0;
             for (int stream = 0; stream < 3; ++stream)
@@ -71,7 +72,7 @@ TEST_F(ChannelTableThreads, CloseAllLeavesTheStandardStreamsOpen) {
     }
 }
 
-TEST_F(ChannelTableThreads, RefusedCloseIs28WithoutName) {
+THREADS_TEST_F(ChannelTable, RefusedCloseIs28WithoutName) {
     ChildResult result = runInChild([&] {
         open(16, "talvo.log");
         open(21, "h.txt");
@@ -85,7 +86,7 @@ TEST_F(ChannelTableThreads, RefusedCloseIs28WithoutName) {
 // An event while the main line writes record after record on three
 // channels: the closing takes each channel it can, passes over the one the
 // main line holds, and every file keeps whole records.
-TEST_F(ChannelTableThreads, AnEventClosesWhileTheMainLineWrites) {
+THREADS_TEST_F(ChannelTable, AnEventClosesWhileTheMainLineWrites) {
     ONLY_ON_POSIX("the event is a signal sent to a child process");
     for (int round = 0; round < 20; ++round) {
         std::filesystem::remove(pathIn(directory, "talvo.log"));
@@ -110,12 +111,12 @@ TEST_F(ChannelTableThreads, AnEventClosesWhileTheMainLineWrites) {
     }
 }
 
-TEST_F(ChannelTableThreads, BusyChannelIs40) {
+THREADS_TEST_F(ChannelTable, BusyChannelIs40) {
     std::string path = pathIn(directory, "h.txt");
     ChildResult result = runInChild([&] {
         open(21, "h.txt");
-        channelFor(21, true);
-        channelFor(21, true);
+        channelFor(21, {.writes = true});
+        channelFor(21, {.writes = true});
     });
     EXPECT_EQ(result.err, reportLine(40, "recursive I/O operation", 21, path));
     EXPECT_EQ(result.status, 40);

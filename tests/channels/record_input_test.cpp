@@ -206,19 +206,24 @@ TEST(PipeInput, ALineArrivingInPiecesIsOneRecord) {
             Channel channel;
             channel.handle = ends.readEnd;
             channel.buffer.assign(initialBufferSize, '\0');
-            ASSERT_EQ(readRecord(channel), 0u);
-            EXPECT_EQ(std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart),
-                      line);
-            if (testsOnWindows && !tail.ends_with('\n')) {
-                EXPECT_EQ(readRecord(channel), diagnostic::readError);
-            } else {
-                EXPECT_EQ(readRecord(channel), 0u);
-                EXPECT_EQ(
-                    std::string(channel.buffer.data() + channel.recordStart, channel.recordEnd - channel.recordStart),
-                    "next");
-                EXPECT_EQ(readRecord(channel), testsOnWindows ? diagnostic::readError : diagnostic::endOfFile);
+            // Each read's record, or its failure; the writer is joined before
+            // any of them is judged.
+            std::vector<std::string> reads;
+            for (int read = 0; read < 3; ++read) {
+                DiagnosticCode failure = readRecord(channel);
+                reads.push_back(failure ? "failure " + std::to_string(failure)
+                                        : std::string(channel.buffer.data() + channel.recordStart,
+                                                      channel.recordEnd - channel.recordStart));
+                if (failure) break;
             }
             writer.join();
+            auto failed = [](DiagnosticCode code) { return "failure " + std::to_string(code); };
+            if (testsOnWindows && !tail.ends_with('\n'))
+                EXPECT_EQ(reads, (Lines{line, failed(diagnostic::readError)})) << size << tail;
+            else
+                EXPECT_EQ(reads,
+                          (Lines{line, "next", failed(testsOnWindows ? diagnostic::readError : diagnostic::endOfFile)}))
+                    << size << tail;
             platform::closeFile(ends.readEnd);
         }
 }

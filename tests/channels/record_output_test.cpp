@@ -12,6 +12,7 @@
 #include "tests/support/report_lines.h"
 #include "tests/support/scratch_test.h"
 #include "tests/support/system.h"
+#include "tests/support/threads_test.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     // Writes text as one record of channel 21; the system's error stays in
     // lastError.
     DiagnosticCode write(const std::string& text) {
-        Channel& channel = channelFor(21, true);
+        Channel& channel = channelFor(21, {.writes = true});
         std::memcpy(channel.buffer.data(), text.data(), text.size());
         DiagnosticCode result = writeRecord(channel, text.size());
         lastError = channel.lastSystemError;
@@ -133,11 +134,7 @@ void eventWhileWriting() {
     waitFor([] { return standardErrorWritten() && otherThreadsAsleep(); });
 }
 
-// A suite whose name ends in Threads is labelled threads: CI runs it under
-// ThreadSanitizer.
-using RecordOutputThreads = RecordOutput;
-
-TEST_F(RecordOutputThreads, EventWaitsForTheRecordInFlight) {
+THREADS_TEST_F(RecordOutput, EventWaitsForTheRecordInFlight) {
     ONLY_ON_POSIX("the event is a signal");
     ChildResult result = runInChild([&] {
         startUp();

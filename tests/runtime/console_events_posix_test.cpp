@@ -12,6 +12,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/system.h"
+#include "tests/support/threads_test.h"
 #include "textio/record_writer.h"
 #include "textio/value_reader.h"
 
@@ -28,7 +29,7 @@
 
 namespace {
 
-TEST(ConsoleEventsThreads, ReportAndEndByTheSignal) {
+THREADS_TEST(ConsoleEvents, ReportAndEndByTheSignal) {
     struct Case {
         int signal;
         const char* name;
@@ -54,7 +55,7 @@ TEST(ConsoleEventsThreads, ReportAndEndByTheSignal) {
     }
 }
 
-TEST(ConsoleEventsThreads, AnEarlySignalWaitsForItsHandler) {
+THREADS_TEST(ConsoleEvents, AnEarlySignalWaitsForItsHandler) {
     ChildResult result = runInChild([] {
         platform::holdConsoleEvents();  // what the program does first of all
         // Before the handler exists. Were it not held, a signal a process
@@ -68,7 +69,7 @@ TEST(ConsoleEventsThreads, AnEarlySignalWaitsForItsHandler) {
     EXPECT_EQ(result.signal, SIGINT);
 }
 
-TEST(ConsoleEventsThreads, SignalsStartedIgnoredStayIgnored) {
+THREADS_TEST(ConsoleEvents, SignalsStartedIgnoredStayIgnored) {
     // As under nohup, or after trap '' INT HUP in a shell.
     ChildResult result = runInChild([] {
         signal(SIGHUP, SIG_IGN);
@@ -87,7 +88,7 @@ TEST(ConsoleEventsThreads, SignalsStartedIgnoredStayIgnored) {
     EXPECT_EQ(result.signal, SIGTERM);
 }
 
-TEST(ConsoleEventsThreads, WithoutAnEventThreadSignalsKeepTheirDefaultActions) {
+THREADS_TEST(ConsoleEvents, WithoutAnEventThreadSignalsKeepTheirDefaultActions) {
     ChildResult result = runInChild([] {
         platform::injectFault(platform::FaultOperation::startThread, 1, EAGAIN);
         startUp();
@@ -102,7 +103,7 @@ TEST(ConsoleEventsThreads, WithoutAnEventThreadSignalsKeepTheirDefaultActions) {
 // window goes away) before or while the main line reads an answer or writes.
 // The terminal is not the child's controlling one, so no SIGHUP comes: the
 // main line itself must take the hang-up for the console's closing.
-TEST(ConsoleEventsThreads, ATerminalThatHangsUpIsMenuClose) {
+THREADS_TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
     struct Case {
         const char* what;
         bool whileReading;  // else: closed before a write to it
@@ -159,7 +160,7 @@ TEST(ConsoleEventsThreads, ATerminalThatHangsUpIsMenuClose) {
 // An event comes while a record is in flight on another thread: the
 // handler claims the ending and waits for the record. The main line's own
 // report, coming second, is never written: the handler finishes the run.
-TEST(ConsoleEventsThreads, TheEventThatComesFirstEndsTheRun) {
+THREADS_TEST(ConsoleEvents, TheEventThatComesFirstEndsTheRun) {
     std::string directory = makeScratchDirectory();
     std::string path = directory + "/h.txt";
     static std::atomic<bool> writing{false};

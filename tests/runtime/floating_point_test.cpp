@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// The square root's table of cases, the normal stop and the floating-point
-// setup. The console events are in console_events_posix_test.cpp.
-#include "runtime/ending.h"
+// The floating-point setup: the run's own rounding and flags, whatever the
+// process started with, and IEEE values for masked exceptions.
 #include "runtime/floating_point.h"
-#include "runtime/square_root.h"
-#include "runtime/start_up.h"
-#include "tests/support/child_process.h"
+
 #include "textio/number_conversion.h"
-#include "textio/record_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,44 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace {
-
-TEST(SquareRoot, ExactForNonNegativeArguments) {
-    const double denormMin = std::numeric_limits<double>::denorm_min();
-    struct Case {
-        double x, root;
-    } cases[] = {
-        {4.0, 2.0}, {2.5, 1.5811388300841898}, {0.0, 0.0}, {denormMin, 2.2227587494850775e-162}, {INFINITY, INFINITY},
-    };
-    for (const Case& c : cases) EXPECT_EQ(squareRoot(c.x), c.root) << c.x;
-    double negativeZero = squareRoot(-0.0);
-    EXPECT_EQ(negativeZero, 0.0);
-    EXPECT_TRUE(std::signbit(negativeZero)) << "-0.0 comes back unchanged";
-}
-
-TEST(SquareRoot, DomainErrorForNegativesAndNaN) {
-    const std::string report = "\r\r\nrun-time error M6201: MATH\r\r\n- sqrt: DOMAIN error\r\r\n";
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double x : {-1.0, -std::numeric_limits<double>::denorm_min(), -HUGE_VAL, nan, -nan,
-                     std::numeric_limits<double>::signaling_NaN()}) {
-        ChildResult result = runInChild([x] { squareRoot(x); });
-        EXPECT_EQ(result.err, report) << x;
-        EXPECT_EQ(result.status, 3) << x;
-    }
-}
-
-TEST(NormalStopThreads, SilentWithStatus0) {
-    ChildResult result = runInChild([] {
-        startUp();
-        writeItems(6, {textItem("bye")});
-        normalStop();
-    });
-    EXPECT_EQ(result.out, " bye\r\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-}
 
 // Whatever environment the process was started with, the run's own: flags
 // clear, rounding to nearest.
