@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// talvo's entry: the console events held back before anything else happens,
-// start-up, then the run, which ends the process itself.
+// talvo's entry: start-up, which first of all holds the console events back,
+// then the run, which ends the process itself.
 #include "app/entry.h"
 
-#include "binning/binning_run.h"
-#include "platform/platform.h"
+#include "binning/run_driver.h"
 #include "runtime/diagnostic_code.h"
 #include "runtime/reports.h"
 #include "runtime/start_up.h"
@@ -12,8 +11,6 @@
 #include <new>
 
 void runProgram() {
-    // First of all: an event that comes now waits for its handler.
-    platform::holdConsoleEvents();
     startUp();
     try {
         run();

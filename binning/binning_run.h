@@ -32,6 +32,3 @@ struct BinningRun {
     std::int32_t binCount = 0;
     double finalAnswer = 0.0;
 };
-
-// The dialogue, the files, the statistics and the histogram; ends the process.
-[[noreturn]] void run();

@@ -13,7 +13,8 @@
 
 namespace {
 
-// The lower edge of bin k, k from 1 to binCount + 1: what binEdges computes.
+// The lower edge of bin k, k from 1 to binCount + 1; bin k < binCount ends
+// where bin k + 1 starts.
 double lowEdge(const BinningRun& run, std::int64_t k) { return static_cast<double>(k - 1) * run.width + run.lower; }
 
 // Bin numbers of the values, and the second buffer of the radix sort.
@@ -41,12 +42,11 @@ void radixSort(std::span<std::int32_t> values, std::int32_t largest) {
 
 [[gnu::hot]] BinEdges binEdges(const BinningRun& run, std::int32_t k) {
     BinEdges edges;
-    edges.low = static_cast<double>(k - 1) * run.width + run.lower;
+    edges.low = lowEdge(run, k);
     edges.centre = run.width / 2.0 + edges.low;
-    if (k == run.binCount)
-        edges.high = run.width / 1000.0 + (static_cast<double>(run.binCount) * run.width + run.lower);
-    else
-        edges.high = static_cast<double>(k) * run.width + run.lower;
+    // The last bin reaches a thousandth of a width past the mesh's end.
+    edges.high = lowEdge(run, std::int64_t{k} + 1);
+    if (k == run.binCount) edges.high = run.width / 1000.0 + edges.high;
     return edges;
 }
 

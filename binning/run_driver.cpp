@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The program's dialogue, in one fixed sequence of records and answers.
+#include "binning/run_driver.h"
+
 #include "binning/binning_run.h"
 #include "binning/data_column.h"
 #include "binning/histogram.h"

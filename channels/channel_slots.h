@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// The storage of the channel table, shared by the table and its reset (the
-// test build's way back to the start of a run) alone.
+// The storage of the channel table. The table and its reset (the test build's
+// way back to the start of a run) change it; besides them only a test that
+// watches a run's calls looks at it, to tell which busy channel a call is
+// for without taking the channel.
 #pragma once
 
 #include "channels/channel.h"

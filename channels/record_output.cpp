@@ -5,7 +5,11 @@
 
 #include "runtime/write_in_flight.h"
 
+#include <cassert>
+
+// The record's CR LF goes into the two bytes after it: the buffer must hold them.
 [[gnu::hot]] DiagnosticCode writeRecord(Channel& channel, std::size_t length) {
+    assert(length + 2 <= channel.buffer.size());
     char* record = channel.buffer.data();
     record[length] = '\r';
     record[length + 1] = '\n';

@@ -17,7 +17,7 @@
 //   plan bit 3:    standard output is a disk file holding older, longer lines
 //   plan bit 4:    "h.txt" exists already, holding older, longer lines
 //   plan bit 5:    "h.txt" is read-only
-#include "binning/binning_run.h"
+#include "binning/run_driver.h"
 #include "channels/channel_table_reset.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/memory.h"

@@ -23,33 +23,27 @@ std::atomic<CallObserver> observer{nullptr};
 
 FaultPlan& planFor(FaultOperation operation) { return plans[static_cast<int>(operation)]; }
 
+// The plan's fields first and its count last, so that a call on another
+// thread never takes a plan half set.
+void setPlan(FaultOperation operation, int nth, const Fault& fault) {
+    FaultPlan& plan = planFor(operation);
+    plan.error = fault.error;
+    plan.transferred = fault.transferred;
+    plan.interlude = fault.interlude;
+    plan.takesNothing = fault.takesNothing;
+    plan.callsLeft = nth;
+}
+
 }  // namespace
 
 void injectFault(FaultOperation operation, int nth, int error, std::size_t transferred) {
-    FaultPlan& plan = planFor(operation);
-    plan.error = error;
-    plan.transferred = transferred;
-    plan.interlude = nullptr;
-    plan.takesNothing = false;
-    plan.callsLeft = nth;
+    setPlan(operation, nth, {.error = error, .transferred = transferred});
 }
 
-void injectWriteTakingNothing(int nth) {
-    FaultPlan& plan = planFor(FaultOperation::write);
-    plan.error = 0;
-    plan.transferred = 0;
-    plan.interlude = nullptr;
-    plan.takesNothing = true;
-    plan.callsLeft = nth;
-}
+void injectWriteTakingNothing(int nth) { setPlan(FaultOperation::write, nth, {.takesNothing = true}); }
 
 void pauseWrite(int nth, std::size_t transferred, void (*interlude)()) {
-    FaultPlan& plan = planFor(FaultOperation::write);
-    plan.error = 0;
-    plan.transferred = transferred;
-    plan.interlude = interlude;
-    plan.takesNothing = false;
-    plan.callsLeft = nth;
+    setPlan(FaultOperation::write, nth, {.transferred = transferred, .interlude = interlude});
 }
 
 void clearFaults() {

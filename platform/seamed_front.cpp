@@ -7,7 +7,6 @@
 #include "platform/seams.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 
 namespace platform {

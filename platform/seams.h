@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The seams of the test build's platform layer (platform_seams): fault plans
 // that make any Nth read, write, cut, close, file query or thread start fail,
-// a call observer and an exit hook; and what the test build's front
+// or make a write take nothing; a call observer; an exit hook; the console
+// device named after a file of a test's; and what the test build's front
 // (seamed_front.cpp) asks of them before it hands a call to the backend. The
 // program itself has none of them.
 #pragma once

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // How a number is written: the characters of numbers and the order they may
-// stand in. The value scanner cuts numbers out of records by it, and the
-// conversion reads their value after it.
+// stand in. The value scanner finds where a number of a record ends by it,
+// and the conversion reads its value after it.
 #pragma once
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }

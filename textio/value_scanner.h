@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// Cutting the next free-format token out of a record: separators, null
-// values, repeat counts, the slash that ends a list, quoted and plain
-// strings, logical words, numbers and parenthesised pairs. What a token
-// becomes in its target is the value reader's part.
+// Finding the next free-format token of a record and where it ends:
+// separators, null values, repeat counts, the slash that ends a list, quoted
+// and plain strings, logical words, numbers and parenthesised pairs. What a
+// token becomes in its target is the value reader's part.
 #pragma once
 
 #include "channels/channel.h"
