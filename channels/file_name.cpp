@@ -25,16 +25,25 @@ constexpr std::string_view asTyped = "";
 // device unless it is CONOUT$ or CONIN$; E, L and U names are ordinary files.
 // A name taken as a device or stream keeps its base as typed (prn.x is "prn")
 // unless the table renames it.
-// clang-format off: a table laid out by hand
+// A table laid out by hand, kept from the formatter.
+// clang-format off
 constexpr DeviceName deviceNameTable[] = {
-    {"CON", standardOutput, standardOutput, asTyped}, {"CONOUT$", standardOutput, ordinaryFile, asTyped},
-    {"CONIN$", standardInput, ordinaryFile, asTyped}, {"ERR", standardError, ordinaryFile, asTyped},
-    {"USER", standardOutput, ordinaryFile, "CON"},    {"PRN", refusedDevice, refusedDevice, asTyped},
-    {"NUL", nullDevice, nullDevice, asTyped},         {"AUX", refusedDevice, refusedDevice, "COM1"},
-    {"COM1", refusedDevice, refusedDevice, asTyped},  {"COM2", refusedDevice, refusedDevice, asTyped},
-    {"COM3", refusedDevice, refusedDevice, asTyped},  {"COM4", refusedDevice, refusedDevice, asTyped},
-    {"LPT1", refusedDevice, ordinaryFile, asTyped},   {"LPT2", refusedDevice, ordinaryFile, asTyped},
-    {"LPT3", refusedDevice, ordinaryFile, asTyped},   {"LPT4", refusedDevice, ordinaryFile, asTyped},
+    {"CON", standardOutput, standardOutput, asTyped},
+    {"CONOUT$", standardOutput, ordinaryFile, asTyped},
+    {"CONIN$", standardInput, ordinaryFile, asTyped},
+    {"ERR", standardError, ordinaryFile, asTyped},
+    {"USER", standardOutput, ordinaryFile, "CON"},
+    {"PRN", refusedDevice, refusedDevice, asTyped},
+    {"NUL", nullDevice, nullDevice, asTyped},
+    {"AUX", refusedDevice, refusedDevice, "COM1"},
+    {"COM1", refusedDevice, refusedDevice, asTyped},
+    {"COM2", refusedDevice, refusedDevice, asTyped},
+    {"COM3", refusedDevice, refusedDevice, asTyped},
+    {"COM4", refusedDevice, refusedDevice, asTyped},
+    {"LPT1", refusedDevice, ordinaryFile, asTyped},
+    {"LPT2", refusedDevice, ordinaryFile, asTyped},
+    {"LPT3", refusedDevice, ordinaryFile, asTyped},
+    {"LPT4", refusedDevice, ordinaryFile, asTyped},
     {"LINE", refusedDevice, ordinaryFile, "COM1"},
 };
 // clang-format on

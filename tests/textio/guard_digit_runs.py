@@ -95,7 +95,8 @@ def main():
     print("// 16th or the 15th significant digit, reaching past the 33rd.")
     print("#pragma once")
     print()
-    print("// clang-format off: the generator lays the table out")
+    print("// The generator lays the table out, not the formatter.")
+    print("// clang-format off")
     print("inline constexpr double guardDigitRuns[] = {")
     for kind in ("a 4 and then nines", "a 5 and then zeros", "nines", "zeros"):
         for kept in (16, 15):

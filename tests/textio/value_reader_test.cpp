@@ -127,34 +127,18 @@ TEST(TextParse, BadFieldsEndTheRunNamingTheInternalRead) {
         const std::string& report;
         int status;
     } cases[] = {
-        // clang-format off: a table laid out by hand
-        {"x1", syntax, 59},
-        {"1.5abc", syntax, 59},
-        {"1.2.3", syntax, 59},
-        {"1E5E", syntax, 59},
-        {"(1.5, 2.5)", syntax, 59},
-        {"(1.5,2.5", syntax, 59},
-        {"(", syntax, 59},
-        {")", syntax, 59},
-        {"((1,2)", syntax, 59},
-        {"*5", syntax, 59},
-        {"1\r", syntax, 59},
-        {"'abc", syntax, 59},
-        {"value", syntax, 59},
-        {"  #", syntax, 59},
-        {"(T,1)", syntax, 59},
-        {"'12'", conversion, 64},
-        {"1E999", conversion, 64},
-        {"99999999999*5", conversion, 64},
-        {"3*'a'", conversion, 64},
-        {"1+2+3", conversion, 64},
+        // A table laid out by hand, kept from the formatter.
+        // clang-format off
+        {"x1", syntax, 59},         {"1.5abc", syntax, 59},     {"1.2.3", syntax, 59},
+        {"1E5E", syntax, 59},       {"(1.5, 2.5)", syntax, 59}, {"(1.5,2.5", syntax, 59},
+        {"(", syntax, 59},          {")", syntax, 59},          {"((1,2)", syntax, 59},
+        {"*5", syntax, 59},         {"1\r", syntax, 59},        {"'abc", syntax, 59},
+        {"value", syntax, 59},      {"  #", syntax, 59},        {"(T,1)", syntax, 59},
+        {"'12'", conversion, 64},   {"1E999", conversion, 64},  {"99999999999*5", conversion, 64},
+        {"3*'a'", conversion, 64},  {"1+2+3", conversion, 64},
         // The second number of a pair: a digit first, no sign in its exponent.
-        {"(1.5,.5)", syntax, 59},
-        {"(1.5,+)", syntax, 59},
-        {"(1.5,2E+3)", syntax, 59},
-        {"(1.5,2+3)", syntax, 59},
-        {"(1.5,2E0-3)", syntax, 59},
-        {"(1.5,2.5.1)", syntax, 59},
+        {"(1.5,.5)", syntax, 59},   {"(1.5,+)", syntax, 59},    {"(1.5,2E+3)", syntax, 59},
+        {"(1.5,2+3)", syntax, 59},  {"(1.5,2E0-3)", syntax, 59}, {"(1.5,2.5.1)", syntax, 59},
     };
     // clang-format on
     for (const Case& c : cases) {
