@@ -153,9 +153,9 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def talvo_reads(wine, folder, name, column):
+def talvo_reads(wine, talvo, folder, name, column):
     answers = f"{name}\r\nout.txt\r\n{column}\r\n4\r\n2\r\n26\r\n99\r\n".encode("ascii")
-    run = subprocess.run([wine, "talvo.exe"], input=answers, cwd=folder, capture_output=True)
+    run = subprocess.run([wine, talvo], input=answers, cwd=folder, capture_output=True)
     shown = run.stdout.decode("ascii", "replace").replace("\r", "").split("\n")
     return run.returncode == 0 and all(line in [s.rstrip() for s in shown] for line in TEMPERATURES)
 
@@ -210,10 +210,12 @@ def run_block(wine, shipped_folder, block, fixtures):
                             [line.rstrip() for line in got]:
                         fail(f"{command} does not show {promise['shows']}")
             for name in promise.get("as shipped", []):
-                with open(os.path.join(folder, name), "rb") as made, open(os.path.join(shipped_folder, name), "rb") as kept:
+                with open(os.path.join(folder, name), "rb") as made, \
+                        open(os.path.join(shipped_folder, name), "rb") as kept:
                     if made.read() != kept.read():
                         fail(f"{command}: {name} is not the one shipped")
-            if "talvo reads" in promise and not talvo_reads(wine, here, *promise["talvo reads"]):
+            if "talvo reads" in promise and not talvo_reads(wine, os.path.join(folder, "talvo.exe"), here,
+                                                                *promise["talvo reads"]):
                 fail(f"{command}: talvo does not read {promise['talvo reads'][0]} to the example's temperatures"
                      f" (fixtures: {sorted(fixtures)})")
             if "draws" in promise and shutil.which("gnuplot"):

@@ -152,7 +152,8 @@ def main():
             if command:
                 subprocess.run(["bash", "-c", command], cwd=folder, check=True)
             status, right = bin_file(folder, "column.txt" if command else "data.csv", column)
-            kept = {"not the column": not right, "reads wrong": status == 0 and not right}.get(promise, status == promise)
+            kept = {"not the column": not right,
+                    "reads wrong": status == 0 and not right}.get(promise, status == promise)
             if not kept:
                 fail(f"on {kind} {command or 'as it is'}: talvo gives status {status}, "
                      f"{'the' if right else 'not the'} example's temperatures, not {promise}")
