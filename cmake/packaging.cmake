@@ -1,16 +1,19 @@
 # SPDX-License-Identifier: Apache-2.0
 # The Windows package: `cpack` in a Windows build makes a .zip holding
-# talvo.exe, the README, the licence, the plot script, the manual as text
-# (talvo.txt) and the worked example (examples/), which is what `cmake
-# --install` puts in place: talvo-VERSION-windows-x86_64.zip from the 64-bit
-# build, talvo-VERSION-windows-x86.zip from the 32-bit one. (The Debian
-# package is built from debian/.)
+# talvo.exe, the guide for Windows users (README-Windows.txt, see doc/), the
+# licence, the plot script, the manual as text (talvo.txt) and the worked
+# example (examples/), which is what `cmake --install` puts in place:
+# talvo-VERSION-windows-x86_64.zip from the 64-bit build,
+# talvo-VERSION-windows-x86.zip from the 32-bit one. (The Debian package is
+# built from debian/.)
 if(NOT WIN32)
     return()
 endif()
 set(CPACK_PACKAGE_NAME talvo)
 set(CPACK_PACKAGE_VENDOR "the talvo authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bin a column of a numeric table into a histogram")
+# Read by installers' generators, not by the .zip's; CPack wants it at the
+# configure, before the guide is made.
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # talvo.exe is stripped when it is linked (app/).

@@ -2,14 +2,18 @@
 # SPDX-License-Identifier: Apache-2.0
 # Checks a Windows .zip as a Windows user meets it, unpacked under Wine: one
 # folder holding talvo.exe (for the package's architecture), the licence, the
-# README, the plot script, the manual as text and the worked example; the
-# manual is the page's Windows text in printable ASCII with CR LF line ends
-# (no backspace overstrike), and `talvo.exe --help` names it; the example,
-# run in its folder as the README says (`cd examples`, then `..\talvo.exe <
-# answers.txt` in cmd) with its histogram and log deleted first, shows the
-# console and writes the histogram and the log that the package holds, byte
-# for byte. The 32-bit package (named ...-windows-x86.zip) runs under Wine's
-# 32-bit loader (see tests/windows/wine32.sh: as root, a minute a start).
+# guide for Windows (README-Windows.txt), the plot script, the manual as text
+# and the worked example; the manual is the page's Windows text in printable
+# ASCII with CR LF line ends (no backspace overstrike), and `talvo.exe --help`
+# names it; the example, run in its folder as the guide says (`cd examples`,
+# then `..\talvo.exe < answers.txt` in cmd) with its histogram and log
+# deleted first, shows the console and writes the histogram and the log that
+# the package holds, byte for byte. The guide is checked by check_guide.py:
+# its text, the files it names and its table of statuses, and, in the 64-bit
+# package, every command it gives for cmd, run under Wine. The 32-bit package
+# (named ...-windows-x86.zip) runs under Wine's 32-bit loader (see
+# tests/windows/wine32.sh: as root, a minute a start), too slow for the
+# guide's commands, which are the same in both packages.
 #   usage: check_zip.sh PACKAGE.zip
 set -u
 package=$(realpath "$1")
@@ -29,7 +33,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Everything in one folder named as the package.
 contents=$(unzip -Z1 "$package" | grep -v '/$' | sort | tr '\n' ' ')
 expected=
-for file in LICENSE README.md examples/answers.txt examples/console.txt examples/histogram.png \
+for file in LICENSE README-Windows.txt examples/answers.txt examples/console.txt examples/histogram.png \
     examples/histogram.txt examples/talvo.log examples/temperature.txt plot-histogram.gp talvo.exe talvo.txt; do
     expected+="$name/$file "
 done
@@ -53,6 +57,15 @@ else
     wine_scratch_prefix
     trap 'wine_finish; rm -rf "$work"' EXIT
 fi
+if [ "$name" != "${name%-x86}" ]; then
+    python3 "$here/check_guide.py" "$folder/README-Windows.txt" "$work/shipped/$name" "$name.zip" ||
+        fail "the guide"
+else
+    guide_start=$SECONDS
+    python3 "$here/check_guide.py" "$folder/README-Windows.txt" "$work/shipped/$name" "$name.zip" --run "$WINE" ||
+        fail "the guide"
+    echo "the guide's commands in $((SECONDS - guide_start)) s"
+fi
 "$WINE" "$folder/talvo.exe" --help | tr -d '\r' >"$work/help.out"
 grep -qx 'The manual: man talvo (on Windows, talvo.txt beside talvo.exe). The gnuplot' "$work/help.out" ||
     fail "talvo.exe --help does not name talvo.txt"
@@ -65,5 +78,5 @@ cmp "$work/console.out" "$work/shipped/$name/examples/console.txt" || fail "the 
 for file in histogram.txt talvo.log; do
     cmp "$folder/examples/$file" "$work/shipped/$name/examples/$file" || fail "the example's $file differs"
 done
-[ "$failures" = 0 ] && echo "$name: contents, manual, --help and example checked"
+[ "$failures" = 0 ] && echo "$name: contents, manual, guide, --help and example checked"
 exit $((failures > 0))
