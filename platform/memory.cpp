@@ -264,6 +264,8 @@ void backend::startConsoleEvents(void (*)(int), bool) {}
 // are masked there from the start.
 void maskFloatingPointExceptions() {}
 
+const char* systemHelpSwitch() { return nullptr; }
+
 // A memory run ends only through the exit hook, which does not return.
 void backend::exitProcess(std::uint32_t) { std::abort(); }
 

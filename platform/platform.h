@@ -123,6 +123,10 @@ void startConsoleEvents(void (*handler)(int event));
 // precision, which would round them twice.
 void maskFloatingPointExceptions();
 
+// The argument by which this system's programs are asked for their help
+// besides --help: "/?" on Windows; nullptr where there is none.
+const char* systemHelpSwitch();
+
 [[noreturn]] void exitProcess(std::uint32_t status);
 
 // Ends the process the way the system ends a program that the event stops,

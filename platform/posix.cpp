@@ -300,6 +300,8 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
+const char* systemHelpSwitch() { return nullptr; }
+
 void backend::exitProcess(std::uint32_t status) { ::_exit(static_cast<int>(status & 0xFF)); }
 
 std::uint32_t backend::eventStatus(int event) { return 128 + static_cast<std::uint32_t>(signalFor(event)); }

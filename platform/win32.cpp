@@ -195,6 +195,8 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
+const char* systemHelpSwitch() { return "/?"; }
+
 void backend::exitProcess(std::uint32_t status) { ExitProcess(status); }
 
 // STATUS_CONTROL_C_EXIT: what the system gives a console program that
