@@ -266,6 +266,11 @@ void maskFloatingPointExceptions() {}
 
 const char* systemHelpSwitch() { return nullptr; }
 
+// There is no console; a test that wants one plans it (seams.h).
+ConsoleOwnership backend::consoleOwnership() { return {}; }
+
+void backend::waitForEnter(std::string_view) {}
+
 // A memory run ends only through the exit hook, which does not return.
 void backend::exitProcess(std::uint32_t) { std::abort(); }
 
