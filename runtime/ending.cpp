@@ -58,6 +58,17 @@ void endRun(std::uint32_t status) {
     platform::exitProcess(status);
 }
 
+void endRunAfterReport(std::uint32_t status) {
+    claimEnding();
+    closeChannels();
+    waitForWritesInFlight();
+    // The files are whole and closed by now, while the report stays on the
+    // screen for as long as the user needs.
+    platform::ConsoleOwnership console = platform::consoleOwnership();
+    if (console.ownConsole && console.consoleInput) platform::waitForEnter(pressEnterLine);
+    platform::exitProcess(status);
+}
+
 void endRunAfterEvent(int event) {
     claimEnding();
     closeChannels();
