@@ -20,14 +20,19 @@ std::string consoleDeviceName;  // empty: the system's own
 // The planned console: its two answers as bits, or unplanned.
 constexpr int unplanned = -1;
 std::atomic<int> consolePlan{unplanned};
+std::atomic<void (*)()> duringPlannedWait{nullptr};
 
 }  // namespace
 
-void planConsole(ConsoleOwnership ownership) {
+void planConsole(ConsoleOwnership ownership, void (*duringWait)()) {
+    duringPlannedWait = duringWait;
     consolePlan = (ownership.ownConsole ? 1 : 0) | (ownership.consoleInput ? 2 : 0);
 }
 
-void dropConsolePlan() { consolePlan = unplanned; }
+void dropConsolePlan() {
+    consolePlan = unplanned;
+    duringPlannedWait = nullptr;
+}
 
 ConsoleOwnership consoleOwnership() {
     int plan = consolePlan.load();
@@ -44,6 +49,7 @@ void waitForEnter(std::string_view line) {
         std::size_t done = 0;
         backend::writeAll(error, line.data(), line.size(), done);
     }
+    if (void (*interlude)() = duringPlannedWait.load()) interlude();
 }
 
 void nameConsoleDevice(const std::string& path) {

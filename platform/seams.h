@@ -59,9 +59,9 @@ void nameConsoleDevice(const std::string& path);
 // The console a test gives the run in place of the system's: what
 // consoleOwnership says, and a wait for Enter that writes its line to
 // standard error (where the test sees whether it came, and that it came
-// after the report) and returns at once. dropConsolePlan gives the system's
-// own console back.
-void planConsole(ConsoleOwnership ownership);
+// after the report), runs duringWait, if any, and returns. dropConsolePlan
+// gives the system's own console back.
+void planConsole(ConsoleOwnership ownership, void (*duringWait)() = nullptr);
 void dropConsolePlan();
 
 // Shows the call to the observer, if any, and takes the fault planned for

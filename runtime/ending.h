@@ -38,6 +38,11 @@ void setChannelCloser(void (*closer)());
 // The line that says so, in the dialogue's language, with its line end.
 inline constexpr std::string_view pressEnterLine = "Premere Invio per chiudere.\r\n";
 
+// For a console event on another thread than the ending's: where the ending
+// waits for Enter, the event ends the wait, and the process ends at once
+// with the report's status; otherwise returns.
+void endWaitForEnter();
+
 // The same for a console event, ending the process as the system ends a
 // program that the event stops; it never waits: the user has just asked
 // for the end.

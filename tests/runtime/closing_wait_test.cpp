@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <exception>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -71,6 +73,33 @@ TEST_F(ClosingWait, OnlyAfterAReportOnAConsoleOfItsOwnThatIsItsInput) {
             }
         }
     }
+}
+
+// A console event while the ending waits for Enter (control-C, or the
+// closing of the window) ends the wait: the process ends at once, with the
+// report's status, and the event is not reported.
+TEST_F(ClosingWait, AConsoleEventEndsTheWaitWithTheReportsStatus) {
+    ChildResult result = runInChild([] {
+        platform::planConsole({.ownConsole = true, .consoleInput = true}, [] {
+            // The event comes on a thread of its own. Where the end of a
+            // child run comes back as an exception (Windows), it is handed on
+            // to this thread.
+            std::exception_ptr ended;
+            std::thread([&ended] {
+                try {
+                    consoleEventHandler(0);
+                } catch (...) {
+                    ended = std::current_exception();
+                }
+            }).join();
+            if (ended) std::rethrow_exception(ended);
+            endChild(100);  // the event left the wait going on
+        });
+        atChildEnd(platform::dropConsolePlan);
+        issueDiagnostic(diagnostic::syntaxError, {5, "CONIN$"});
+    });
+    EXPECT_EQ(result.err, reportLine(59, "list-directed I/O syntax error", 5, "CONIN$") + std::string(pressEnterLine));
+    EXPECT_EQ(result.status, 59);
 }
 
 }  // namespace
