@@ -2,6 +2,8 @@
 // The help and version texts, and the refusal of any other argument.
 #include "app/command_line.h"
 
+#include "platform/platform.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,13 +78,20 @@ int say(std::string_view text) {
 
 }  // namespace
 
+CommandLineRequest requestOf(std::string_view argument, const char* systemHelpSwitch) {
+    if (argument == "--help" || (systemHelpSwitch != nullptr && argument == systemHelpSwitch))
+        return CommandLineRequest::help;
+    if (argument == "--version") return CommandLineRequest::version;
+    return CommandLineRequest::unknown;
+}
+
 int answerCommandLine(int argumentCount, const char* const* arguments) {
+    const char* systemHelpSwitch = platform::systemHelpSwitch();
     for (int i = 1; i < argumentCount; ++i) {
-        std::string_view argument = arguments[i];
-        if (argument != "--help" && argument != "--version") {
+        if (requestOf(arguments[i], systemHelpSwitch) == CommandLineRequest::unknown) {
             std::fprintf(stderr, "talvo: unknown argument '%s'; see 'talvo --help'\n", arguments[i]);
             return 2;
         }
     }
-    return say(std::string_view(arguments[1]) == "--help" ? helpText : versionText);
+    return say(requestOf(arguments[1], systemHelpSwitch) == CommandLineRequest::help ? helpText : versionText);
 }

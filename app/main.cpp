@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The talvo program: with no argument, everything it does is in its entry
-// (app/entry.cpp); an argument is --help, --version or a mistake.
+// (app/entry.cpp); an argument is --help, --version (or /? on Windows) or a
+// mistake.
 #include "app/command_line.h"
 #include "app/entry.h"
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // The calls each backend gives the platform layer's front, which hands them
 // on unchanged in the program (direct_front.cpp) and through the test seams
-// in the test build (seamed_front.cpp): the calls a test can make fail, and
-// the ends of the process, which a harness can hook.
+// in the test build (seamed_front.cpp): the calls a test can make fail, the
+// console a test can plan, and the ends of the process, which a harness can
+// hook.
 #pragma once
 
 #include "platform/platform.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace platform::backend {
 
@@ -49,6 +51,10 @@ OpenResult openConsole(const char* device, OpenMode mode);
 // startConsoleEvents, told whether the events' thread (or handler) may be
 // had: when it may not, the events keep the system's default actions.
 void startConsoleEvents(void (*handler)(int event), bool threadRefused);
+
+// What the console tells of the process, and the wait for Enter on it.
+ConsoleOwnership consoleOwnership();
+void waitForEnter(std::string_view line);
 
 [[noreturn]] void exitProcess(std::uint32_t status);
 // The status the process ends with when the event ends it.

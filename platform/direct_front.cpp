@@ -23,6 +23,10 @@ int closeFile(Handle handle) { return backend::closeFile(handle); }
 
 void startConsoleEvents(void (*handler)(int event)) { backend::startConsoleEvents(handler, false); }
 
+ConsoleOwnership consoleOwnership() { return backend::consoleOwnership(); }
+
+void waitForEnter(std::string_view line) { backend::waitForEnter(line); }
+
 void exitProcess(std::uint32_t status) { backend::exitProcess(status); }
 
 void endByEvent(int event) { backend::endByEvent(event); }

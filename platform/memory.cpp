@@ -264,6 +264,13 @@ void backend::startConsoleEvents(void (*)(int), bool) {}
 // are masked there from the start.
 void maskFloatingPointExceptions() {}
 
+const char* systemHelpSwitch() { return nullptr; }
+
+// There is no console; a test that wants one plans it (seams.h).
+ConsoleOwnership backend::consoleOwnership() { return {}; }
+
+void backend::waitForEnter(std::string_view) {}
+
 // A memory run ends only through the exit hook, which does not return.
 void backend::exitProcess(std::uint32_t) { std::abort(); }
 

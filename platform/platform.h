@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -122,6 +123,25 @@ void startConsoleEvents(void (*handler)(int event));
 // rounded to double (53 bits) as SSE2 rounds them, not to its extended
 // precision, which would round them twice.
 void maskFloatingPointExceptions();
+
+// The argument by which this system's programs are asked for their help
+// besides --help: "/?" on Windows; nullptr where there is none.
+const char* systemHelpSwitch();
+
+// What the console tells of the process: whether it is alone on a console of
+// its own, as a program started by a double click is (the console was made
+// for it and goes away when it ends), and whether its standard input is
+// that console, so that someone may be sitting at it.
+struct ConsoleOwnership {
+    bool ownConsole = false;
+    bool consoleInput = false;
+};
+ConsoleOwnership consoleOwnership();
+
+// Shows line on the console and waits until Enter is pressed there, or
+// until the console's input ends or fails. For a process whose
+// consoleOwnership says both; elsewhere it returns at once.
+void waitForEnter(std::string_view line);
 
 [[noreturn]] void exitProcess(std::uint32_t status);
 

@@ -300,6 +300,14 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
+const char* systemHelpSwitch() { return nullptr; }
+
+// A terminal is no console of the program's own: it stays when the program
+// ends, and the report with it.
+ConsoleOwnership backend::consoleOwnership() { return {}; }
+
+void backend::waitForEnter(std::string_view) {}
+
 void backend::exitProcess(std::uint32_t status) { ::_exit(static_cast<int>(status & 0xFF)); }
 
 std::uint32_t backend::eventStatus(int event) { return 128 + static_cast<std::uint32_t>(signalFor(event)); }

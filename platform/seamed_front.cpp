@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // The test build's front of the platform layer: the one place, for every
 // backend, where a planned fault takes the place of a call (or stops a write
-// part-way, or has it take nothing), where a test names the console device,
-// and where the exit hook sees the process end.
+// part-way, or has it take nothing), where a test names the console device
+// or plans the console the run finds, and where the exit hook sees the
+// process end.
 #include "platform/backend.h"
 #include "platform/seams.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -15,7 +17,40 @@ namespace {
 std::mutex consoleDeviceLock;
 std::string consoleDeviceName;  // empty: the system's own
 
+// The planned console: its two answers as bits, or unplanned.
+constexpr int unplanned = -1;
+std::atomic<int> consolePlan{unplanned};
+std::atomic<void (*)()> duringPlannedWait{nullptr};
+
 }  // namespace
+
+void planConsole(ConsoleOwnership ownership, void (*duringWait)()) {
+    duringPlannedWait = duringWait;
+    consolePlan = (ownership.ownConsole ? 1 : 0) | (ownership.consoleInput ? 2 : 0);
+}
+
+void dropConsolePlan() {
+    consolePlan = unplanned;
+    duringPlannedWait = nullptr;
+}
+
+ConsoleOwnership consoleOwnership() {
+    int plan = consolePlan.load();
+    if (plan == unplanned) return backend::consoleOwnership();
+    return {(plan & 1) != 0, (plan & 2) != 0};
+}
+
+void waitForEnter(std::string_view line) {
+    if (consolePlan.load() == unplanned) {
+        backend::waitForEnter(line);
+        return;
+    }
+    if (Handle error = standardHandle(StandardStream::error); error != invalidHandle) {
+        std::size_t done = 0;
+        backend::writeAll(error, line.data(), line.size(), done);
+    }
+    if (void (*interlude)() = duringPlannedWait.load()) interlude();
+}
 
 void nameConsoleDevice(const std::string& path) {
     std::lock_guard<std::mutex> hold(consoleDeviceLock);

@@ -2,7 +2,8 @@
 // The seams of the test build's platform layer (platform_seams): fault plans
 // that make any Nth read, write, cut, close, file query or thread start fail,
 // or make a write take nothing; a call observer; an exit hook; the console
-// device named after a file of a test's; and what the test build's front
+// device named after a file of a test's; a planned console (whether the
+// process owns it, and the wait for Enter); and what the test build's front
 // (seamed_front.cpp) asks of them before it hands a call to the backend. The
 // program itself has none of them.
 #pragma once
@@ -56,6 +57,14 @@ void injectWriteTakingNothing(int nth);
 // The console device is the file at path instead of the system's own (empty:
 // the system's again), so that a test can open it in either mode.
 void nameConsoleDevice(const std::string& path);
+
+// The console a test gives the run in place of the system's: what
+// consoleOwnership says, and a wait for Enter that writes its line to
+// standard error (where the test sees whether it came, and that it came
+// after the report), runs duringWait, if any, and returns. dropConsolePlan
+// gives the system's own console back.
+void planConsole(ConsoleOwnership ownership, void (*duringWait)() = nullptr);
+void dropConsolePlan();
 
 // Shows the call to the observer, if any, and takes the fault planned for
 // it, if this is the call the plan names.

@@ -195,6 +195,42 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
+const char* systemHelpSwitch() { return "/?"; }
+
+// Alone on the console: the system made it for this process, as for a
+// program started by a double click, and takes its window away when the
+// process ends. A program started from cmd, PowerShell or another console
+// program shares that one's console; a process with no console gets 0.
+ConsoleOwnership backend::consoleOwnership() {
+    ConsoleOwnership ownership;
+    DWORD processes[2];
+    ownership.ownConsole = GetConsoleProcessList(processes, 2) == 1;
+    HANDLE input = toWin32(streamHandles[0]);
+    DWORD mode = 0;
+    ownership.consoleInput =
+        streamHandles[0] != invalidHandle && GetFileType(input) == FILE_TYPE_CHAR && GetConsoleMode(input, &mode);
+    return ownership;
+}
+
+// The line goes to the console itself, beside the report, and never into a
+// file that stands for a standard stream.
+void backend::waitForEnter(std::string_view line) {
+    HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        CloseHandle(output);
+    }
+    HANDLE input = toWin32(streamHandles[0]);
+    // Keys typed ahead of the report do not take it away unread.
+    FlushConsoleInputBuffer(input);
+    char keys[64];
+    DWORD got = 0;
+    while (ReadFile(input, keys, sizeof keys, &got, nullptr) && got > 0)
+        if (std::string_view(keys, got).find_first_of("\r\n") != std::string_view::npos) break;
+}
+
 void backend::exitProcess(std::uint32_t status) { ExitProcess(status); }
 
 // STATUS_CONTROL_C_EXIT: what the system gives a console program that

@@ -20,7 +20,12 @@ void consoleEventHandler(int event) {
     // The main line meets a console that went away while it is ending the
     // run already: its own ending goes on.
     if (holdsEnding()) return;
-    if (!tryClaimEnding()) return;
+    // Another thread is ending the run; one that waits for Enter after its
+    // report is done waiting.
+    if (!tryClaimEnding()) {
+        endWaitForEnter();
+        return;
+    }
     issueDiagnostic(diagnostic::consoleEvent, {consoleEventName(event)});
     endRunAfterEvent(event);
 }

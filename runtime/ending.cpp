@@ -58,6 +58,25 @@ void endRun(std::uint32_t status) {
     platform::exitProcess(status);
 }
 
+void endRunAfterReport(std::uint32_t status) {
+    claimEnding();
+    closeChannels();
+    waitForWritesInFlight();
+    // The files are whole and closed by now, while the report stays on the
+    // screen for as long as the user needs.
+    platform::ConsoleOwnership console = platform::consoleOwnership();
+    if (console.ownConsole && console.consoleInput) {
+        ending::statusWaiting = status;
+        platform::waitForEnter(pressEnterLine);
+    }
+    platform::exitProcess(status);
+}
+
+void endWaitForEnter() {
+    if (std::int64_t status = ending::statusWaiting.load(); status >= 0)
+        platform::exitProcess(static_cast<std::uint32_t>(status));
+}
+
 void endRunAfterEvent(int event) {
     claimEnding();
     closeChannels();

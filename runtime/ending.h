@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Claims the ending for this thread. Returns at once when this thread already
 // holds it or gets it now; otherwise parks the thread for good.
@@ -23,11 +24,28 @@ bool holdsEnding();
 void setChannelCloser(void (*closer)());
 
 // Closes every channel no operation holds, lets a disk write in flight
-// finish, and ends the process with status.
+// finish, and ends the process with status, at once: the stops that come
+// after the dialogue's last answer, which say nothing on standard error.
 [[noreturn]] void endRun(std::uint32_t status);
 
+// The end after a report on standard error. Where the process is alone on a
+// console of its own that is also its standard input (a double click
+// started it, and the console's window goes when it ends), it first shows
+// pressEnterLine on the console and waits for Enter, so that the report can
+// be read; otherwise, as endRun.
+[[noreturn]] void endRunAfterReport(std::uint32_t status);
+
+// The line that says so, in the dialogue's language, with its line end.
+inline constexpr std::string_view pressEnterLine = "Premere Invio per chiudere.\r\n";
+
+// For a console event on another thread than the ending's: where the ending
+// waits for Enter, the event ends the wait, and the process ends at once
+// with the report's status; otherwise returns.
+void endWaitForEnter();
+
 // The same for a console event, ending the process as the system ends a
-// program that the event stops.
+// program that the event stops; it never waits: the user has just asked
+// for the end.
 [[noreturn]] void endRunAfterEvent(int event);
 
 // The normal stop: closes the channels and exits with status 0, silently.

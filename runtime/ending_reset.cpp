@@ -9,4 +9,5 @@ void resetEnding() {
     ending::held = false;
     ending::diskWritesInFlight = 0;
     ending::ownDiskWritesInFlight = 0;
+    ending::statusWaiting = -1;
 }

@@ -5,6 +5,6 @@
 
 // For a harness that runs the program again in the same
 // process after an ending came back to it through the exit hook (a fuzzer, a
-// test's child run on a system without fork): no ending is claimed and no
-// write is in flight, as at the start of a run. Only for a single thread.
+// test's child run on a system without fork): no ending is claimed or waits
+// and no write is in flight, as at the start of a run. Only for a single thread.
 void resetEnding();

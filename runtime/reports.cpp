@@ -74,7 +74,7 @@ void issueDiagnostic(DiagnosticCode code, std::initializer_list<DiagnosticArgume
     else
         fillCatalogText(report, text, arguments);
     writeDiagnosticStream(report.view());
-    if (severity == Severity::severe) endRun(code);
+    if (severity == Severity::severe) endRunAfterReport(code);
 }
 
 void reportSystemError(int error) {
@@ -101,5 +101,5 @@ void reportMathError(int number, std::string_view text) {
     report.append(text);
     report.append("\r\n");
     writeDiagnosticStream(report.view());
-    endRun(3);
+    endRunAfterReport(3);
 }

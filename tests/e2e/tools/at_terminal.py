@@ -5,8 +5,10 @@ would: the terminal is the program's controlling one, and it is typed at
 following a script read from standard input, one step a line:
 
     wait TEXT     until the terminal has shown TEXT (at most a minute)
-    type TEXT     TEXT and the Enter key
+    type TEXT     TEXT and the Enter key (with no TEXT, the Enter key alone;
+                  a carriage return in TEXT is an Enter typed in the same go)
     interrupt     the terminal's interrupt character (control-C)
+    running       the program has not ended two seconds later: it waits
 
 Then waits for the program to end, writes everything the terminal showed to
 TRANSCRIPT, and prints the exit status as a shell gives it (128 + the
@@ -18,8 +20,10 @@ The Enter key sends a carriage return, which the terminal hands on as a line
 feed, as terminals do; with --keep-cr it hands it on as it is, as Wine's
 console wants it (a line feed is control-J there). The terminal echoes
 nothing, so the transcript holds the program's own output alone. A step that waits in
-vain ends the run with status 2 and the transcript so far on standard error.
+vain ends the run with status 2 and the transcript so far on standard error;
+a program that has ended at a running step ends it with status 3.
 """
+import io
 import os
 import pty
 import select
@@ -33,7 +37,9 @@ keep_cr = arguments[0] == "--keep-cr"
 if keep_cr:
     arguments = arguments[1:]
 transcript_name, program = arguments[0], arguments[1:]
-steps = [line.rstrip("\n").split(" ", 1) for line in sys.stdin if line.strip()]
+# Only a line feed ends a step: a carriage return in TEXT is kept.
+script = io.TextIOWrapper(sys.stdin.buffer, newline="\n")
+steps = [line.rstrip("\n").split(" ", 1) + [""] for line in script if line.strip()]
 
 pid, terminal = pty.fork()
 if pid == 0:
@@ -78,6 +84,13 @@ for step in steps:
         os.write(terminal, step[1].encode() + b"\r")
     elif step[0] == "interrupt":
         os.write(terminal, termios.tcgetattr(terminal)[6][termios.VINTR])
+    elif step[0] == "running":
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline and read_some(0.1):
+            pass
+        if time.monotonic() < deadline or os.waitpid(pid, os.WNOHANG)[0] != 0:
+            sys.stderr.write("the program ended instead of waiting: %r\n" % shown)
+            sys.exit(3)
 deadline = time.monotonic() + 60
 while time.monotonic() < deadline and read_some(0.1):
     pass
