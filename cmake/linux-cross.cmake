@@ -31,6 +31,9 @@ elseif(TALVO_LINUX_ARCH STREQUAL "armhf")
     set(triple arm-linux-gnueabihf)
     set(CMAKE_SYSTEM_PROCESSOR arm)
     set(emulator qemu-arm-static)
+    # GCC notes, on ARM, each call whose argument is passed as it was not
+    # before GCC 7.1: that matters only beside code that an older GCC built.
+    set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 elseif(TALVO_LINUX_ARCH STREQUAL "s390x")
     set(triple s390x-linux-gnu)
     set(CMAKE_SYSTEM_PROCESSOR s390x)
