@@ -2,8 +2,8 @@
 # Cross-building the Windows console program with Debian's mingw-w64 (POSIX
 # threads), linked statically so talvo.exe needs no DLL beside it.
 # TALVO_MINGW_ARCH picks the target: x86_64 (the default) or i686, the 32-bit
-# program (the build adds SSE2 arithmetic for every 32-bit target, see the
-# top CMakeLists.txt).
+# program (the build adds SSE2 arithmetic for every 32-bit x86 target, see
+# the top CMakeLists.txt).
 set(TALVO_MINGW_ARCH x86_64 CACHE STRING "The Windows target: x86_64 or i686")
 # The checks CMake compiles read this file again, and must get the same target.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TALVO_MINGW_ARCH)

@@ -113,11 +113,11 @@ THREADS_TEST(ConsoleEvents, ATerminalThatHangsUpIsMenuClose) {
         {"closed before a write", false, false},
         {"closed under a read, SIGHUP ignored", true, true},
     };
-    // Under the 32-bit build's user-mode emulator the main line's own end by
-    // SIGHUP never comes: the emulator ends a program that a signal stops by
-    // sending that signal to its whole process, and the event thread, waiting
-    // in sigwait for it, takes it there; the process waits for ever. Only
-    // the case with SIGHUP ignored runs there.
+    // Under a user-mode emulator (the builds for other processors) the main
+    // line's own end by SIGHUP never comes: the emulator ends a program that a
+    // signal stops by sending that signal to its whole process, and the event
+    // thread, waiting in sigwait for it, takes it there; the process waits for
+    // ever. Only the case with SIGHUP ignored runs there.
     bool emulated = std::getenv("TALVO_EMULATOR") != nullptr;
     for (const Case& c : cases) {
         if (emulated && !c.hangUpIgnored) continue;

@@ -28,11 +28,12 @@ std::string temporaryFile() {
     return path;
 }
 
-// The 32-bit build's tests run under a user-mode emulator (CTest names it in
-// TALVO_EMULATOR). When a program dies by a signal whose default action dumps
-// core (SIGQUIT), that emulator adds a line of its own to the program's
-// standard error ("qemu: uncaught target signal 3 (Quit) - core dumped", even
-// with no core file); that line is dropped, everything before it is compared.
+// The tests of the builds for other processors run under a user-mode emulator
+// (CTest names it in TALVO_EMULATOR). When a program dies by a signal whose
+// default action dumps core (SIGQUIT), that emulator adds a line of its own to
+// the program's standard error ("qemu: uncaught target signal 3 (Quit) - core
+// dumped", even with no core file); that line is dropped, everything before
+// it is compared.
 std::string withoutEmulatorNote(std::string err) {
     if (std::getenv("TALVO_EMULATOR") == nullptr) return err;
     static const std::regex note("qemu: uncaught target signal [0-9]+ \\([^)\n]*\\) - core dumped\n$");
