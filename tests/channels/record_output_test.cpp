@@ -150,4 +150,25 @@ THREADS_TEST_F(RecordOutput, EventWaitsForTheRecordInFlight) {
     EXPECT_EQ(readWholeFile(path), "uno\r\n" + record79);
 }
 
+// The same when the event's closing of another channel fails: the run then
+// ends with that report (28), whose ending waits for the record as well.
+THREADS_TEST_F(RecordOutput, AReportThatEndsTheRunWaitsForTheRecordInFlight) {
+    ONLY_ON_POSIX("the event is a signal");
+    ChildResult result = runInChild([&] {
+        startUp();
+        open();
+        std::string other = pathIn(directory, "other.txt");
+        if (openChannel(16, other.data(), other.size(), {.mode = OpenMode::openOrCreate}) != 0) endChild(98);
+        platform::injectFault(platform::FaultOperation::close, 1, EIO);
+        write("uno");
+        platform::pauseWrite(1, 40, eventWhileWriting);
+        write(a79);
+        write("tre");
+        endChild(99);
+    });
+    EXPECT_EQ(result.err, eventReport("unknown") + reportLine(28, "CLOSE error", 16, "\"Unknown\""));
+    EXPECT_EQ(result.status, 28);
+    EXPECT_EQ(readWholeFile(path), "uno\r\n" + record79);
+}
+
 }  // namespace
