@@ -28,6 +28,14 @@ void closeChannels() {
     if (void (*close)() = channelCloser.load()) close();
 }
 
+// What every end does before the process goes: the claim, the channels
+// closed, the disk writes in flight let finish.
+void finishForEnd() {
+    claimEnding();
+    closeChannels();
+    waitForWritesInFlight();
+}
+
 }  // namespace
 
 void ending::parkForGood() {
@@ -52,16 +60,12 @@ void claimEnding() {
 void setChannelCloser(void (*closer)()) { channelCloser = closer; }
 
 void endRun(std::uint32_t status) {
-    claimEnding();
-    closeChannels();
-    waitForWritesInFlight();
+    finishForEnd();
     platform::exitProcess(status);
 }
 
 void endRunAfterReport(std::uint32_t status) {
-    claimEnding();
-    closeChannels();
-    waitForWritesInFlight();
+    finishForEnd();
     // The files are whole and closed by now, while the report stays on the
     // screen for as long as the user needs.
     platform::ConsoleOwnership console = platform::consoleOwnership();
@@ -78,9 +82,7 @@ void endWaitForEnter() {
 }
 
 void endRunAfterEvent(int event) {
-    claimEnding();
-    closeChannels();
-    waitForWritesInFlight();
+    finishForEnd();
     platform::endByEvent(event);
 }
 
