@@ -49,9 +49,11 @@ void readDataColumn(BinningRun& run) {
     run.sum = 0.0;
     for (int pass = 0; pass < maximumDataLines; ++pass) {
         PastField pastField;
-        if (readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastField) == -1) break;
-        if (lineBuffer[0] == '#' || lineBuffer[1] == '#') continue;
-        beginTextParse(lineBuffer, dataLineWidth);
+        std::int32_t length = readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastField);
+        if (length == -1) break;
+        if ((length > 0 && lineBuffer[0] == '#') || (length > 1 && lineBuffer[1] == '#')) continue;
+        // The parse reads the line as if blanks filled the field past it.
+        beginTextParse(lineBuffer, static_cast<std::size_t>(length));
         if (run.column < 1) continue;
         std::int64_t delivered = 0;  // fields of the line delivered, up to the chosen one
         bool columnReached = skipValues(run.column - 1, delivered) == ParseResult::delivered &&

@@ -106,7 +106,6 @@ std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool
     std::size_t recordLength = channel.recordEnd - channel.recordStart;
     std::size_t copied = std::min(recordLength, length);
     std::memcpy(field, channel.buffer.data() + channel.recordStart, copied);
-    std::memset(field + copied, ' ', length - copied);
     if (pastField != nullptr) {
         const char* rest = channel.buffer.data() + channel.recordStart + copied;
         const char* restEnd = rest + (recordLength - copied);
@@ -114,7 +113,7 @@ std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool
         pastField->first = rest != restEnd ? *rest : ' ';
     }
     releaseChannel(number);
-    return 0;
+    return static_cast<std::int32_t>(copied);
 }
 
 void reportLineTooLong(std::int32_t number) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Record input: records located in place in a channel's buffer, and the
-// whole-line read into a fixed blank-padded field.
+// whole-line read into a field of fixed length.
 #pragma once
 
 #include "channels/channel.h"
@@ -28,10 +28,13 @@ struct PastField {
     char first = ' ';        // the first character past the field, if any
 };
 
-// Reads the next record of channel `number` into field (length characters,
-// blank-padded; the rest of a longer record is skipped). Returns 0, or -1 at
-// end of file when endBranch is set; any other failure ends the run. When
-// pastField is given, it tells what the record holds past the field.
+// Reads the next record of channel `number` into field: its first `length`
+// characters, or all of a shorter record (the rest of a longer record is
+// skipped). Returns how many characters it placed; the field past them is
+// the caller's, left as it was: a record shorter than the field reads as if
+// blanks filled the rest. Returns -1 at end of file when endBranch is set;
+// any other failure ends the run. When pastField is given, it tells what the
+// record holds past the field.
 std::int32_t readLine(std::int32_t number, char* field, std::size_t length, bool endBranch,
                       PastField* pastField = nullptr);
 

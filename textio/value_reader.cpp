@@ -103,17 +103,21 @@ bool skip(ValueScanner& scanner, std::int64_t count, std::int64_t& taken) {
     return true;
 }
 
-// The in-memory parse: its channel record, its copy of the text, its scanner.
+// The in-memory parse: the channel record its reports name, its copy of the
+// text, its scanner.
 struct TextParse {
+    TextParse() {
+        channel.number = internalReadChannel;
+        channel.name = internalReadName;
+        channel.named = true;
+        channel.endBranch = true;  // the end of the text is the parse's end
+    }
     Channel channel;
     std::vector<char> copy;
     ValueScanner scanner;
 };
 
-TextParse& textParse() {
-    static TextParse parse;
-    return parse;
-}
+TextParse textParse;
 
 }  // namespace
 
@@ -128,32 +132,26 @@ void readValue(std::int32_t number, const ValueTarget& target) {
 }
 
 void beginTextParse(const char* text, std::size_t length) {
-    TextParse& parse = textParse();
-    parse.channel.number = internalReadChannel;
-    parse.channel.name = internalReadName;
-    parse.channel.named = true;
-    parse.channel.endBranch = true;
-    parse.channel.errorBranch = false;
     try {
-        parse.copy.assign(text, text + length);
+        textParse.copy.assign(text, text + length);
     } catch (const std::bad_alloc&) {
         issueDiagnostic(diagnostic::outOfMemory, {});
     }
-    parse.scanner.start(parse.channel, parse.copy.data(), length, true);
+    textParse.scanner.start(textParse.channel, textParse.copy.data(), length, true);
 }
 
 ParseResult parseValue(const ValueTarget& target) {
-    TextParse& parse = textParse();
+    TextParse& parse = textParse;
     if (request(parse.scanner, target)) return ParseResult::delivered;
     reportChannelFailure(ChannelDisposal::keep, diagnostic::endOfFile, parse.channel);
     return ParseResult::endOfFile;
 }
 
 ParseResult skipValues(std::int64_t count, std::int64_t& taken) {
-    TextParse& parse = textParse();
+    TextParse& parse = textParse;
     if (skip(parse.scanner, count, taken)) return ParseResult::delivered;
     reportChannelFailure(ChannelDisposal::keep, diagnostic::endOfFile, parse.channel);
     return ParseResult::endOfFile;
 }
 
-bool parseValueGoesOnWith(char next) { return textParse().scanner.goesOnWith(next); }
+bool parseValueGoesOnWith(char next) { return textParse.scanner.goesOnWith(next); }

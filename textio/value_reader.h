@@ -45,7 +45,8 @@ inline constexpr std::size_t maximumStringLength = 2049;
 // records, takes one value and ignores the rest of the record.
 void readValue(std::int32_t number, const ValueTarget& target);
 
-// Starts parsing a private copy of text as one record.
+// Starts parsing a private copy of text as one record. A record reads as if
+// blanks followed it: a line needs no padding.
 void beginTextParse(const char* text, std::size_t length);
 // Takes the next value; endOfFile when the record holds none (the parse is
 // then over). A parse needs no ending: the next beginTextParse replaces it.

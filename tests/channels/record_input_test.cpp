@@ -29,18 +29,15 @@ protected:
         ScratchTest::SetUp();
         path = pathIn(directory, "data.txt");
     }
-    // Every line readLine delivers (trailing blanks trimmed), then "EOF".
+    // Every line readLine delivers, as many characters as it placed, then "EOF".
     std::vector<std::string> readAll(const std::string& content) {
         resetChannelTable();
         writeWholeFile(path, content);
         EXPECT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
         std::vector<std::string> lines;
         char field[1024];
-        while (readLine(15, field, sizeof field, true) == 0) {
-            std::string line(field, sizeof field);
-            line.erase(line.find_last_not_of(' ') + 1);
-            lines.push_back(line);
-        }
+        std::int32_t placed;
+        while ((placed = readLine(15, field, sizeof field, true)) >= 0) lines.emplace_back(field, placed);
         lines.push_back("EOF");
         return lines;
     }
@@ -80,13 +77,16 @@ TEST_F(RecordInput, RecordsAndTheirEnds) {
     for (const Case& c : cases) EXPECT_EQ(readAll(c.content), c.lines) << c.content.substr(0, 40);
 }
 
-TEST_F(RecordInput, EmptyLineIsAFieldOfBlanks) {
-    writeWholeFile(path, "\n");
+TEST_F(RecordInput, TheFieldPastTheRecordIsLeftAsItWas) {
+    // The reader of the field takes the rest as blanks; nothing fills it.
+    writeWholeFile(path, "\nab\n");
     openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
     char field[1024];
     std::memset(field, 'Z', sizeof field);
     ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
-    EXPECT_EQ(std::string(field, sizeof field), std::string(1024, ' '));
+    EXPECT_EQ(std::string(field, sizeof field), std::string(1024, 'Z'));
+    ASSERT_EQ(readLine(15, field, sizeof field, true), 2);
+    EXPECT_EQ(std::string(field, sizeof field), "ab" + std::string(1022, 'Z'));
 }
 
 // What a line holds past its field is told as it was read: the channel's
@@ -107,7 +107,7 @@ TEST_F(RecordInput, WhatThePastFieldHoldsOutlivesTheChannel) {
         ASSERT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
         char field[4];
         PastField past{false, 'Z'};
-        ASSERT_EQ(readLine(15, field, sizeof field, true, &past), 0);
+        ASSERT_EQ(readLine(15, field, sizeof field, true, &past), std::min<int>(c.line.size(), sizeof field));
         resetChannelTable();
         EXPECT_EQ(past.onlyBlanks, c.onlyBlanks) << c.line;
         EXPECT_EQ(past.first, c.first) << c.line;
@@ -119,9 +119,9 @@ TEST_F(RecordInput, AfterAnUnterminatedLastLineTheInputHasEnded) {
     writeWholeFile(path, "1\n2");
     ASSERT_EQ(openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true}), 0);
     char field[8];
-    ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
-    ASSERT_EQ(readLine(15, field, sizeof field, true), 0);
-    EXPECT_EQ(std::string(field, sizeof field), "2       ");
+    ASSERT_EQ(readLine(15, field, sizeof field, true), 1);
+    ASSERT_EQ(readLine(15, field, sizeof field, true), 1);
+    EXPECT_EQ(field[0], '2');
     writeWholeFile(path, "1\n2\n3\n");
     EXPECT_EQ(readLine(15, field, sizeof field, true), -1);
     EXPECT_EQ(readLine(15, field, sizeof field, true), -1);
@@ -154,8 +154,8 @@ TEST_F(RecordInput, ALineThatFillsTheLargestBufferWithItsLineFeedIsRead) {
     ChildResult result = runInChild([&] {
         openChannel(15, path.data(), path.size(), {.mode = OpenMode::existingOnly, .errorBranch = true});
         char field[1024];
-        bool whole = readLine(15, field, sizeof field, true) == 0 && field[0] == '\0' && field[1023] == '\0';
-        bool next = readLine(15, field, sizeof field, true) == 0 && std::string_view(field, 5) == "next ";
+        bool whole = readLine(15, field, sizeof field, true) == 1024 && field[0] == '\0' && field[1023] == '\0';
+        bool next = readLine(15, field, sizeof field, true) == 4 && std::string_view(field, 4) == "next";
         endChild(whole && next ? 0 : 1);
     });
     EXPECT_EQ(result.err, "");
