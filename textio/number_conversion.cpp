@@ -7,8 +7,6 @@
 // one exact floating-point operation instead.
 #include "textio/number_conversion.h"
 
-#include "textio/number_grammar.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -89,15 +87,13 @@ namespace {
 constexpr std::int64_t surelyInRangeShort = 289;
 constexpr std::int64_t surelyInRangeLong = 281;
 
-// parseDoubleText, or with valueWanted false checkDoubleText: then the value
-// is left 0 wherever the power shows it cannot overflow.
-DoubleConversion convertDoubleText(const char* text, std::size_t length, bool valueWanted) {
-    // Read as an integer, the digits are exact while there are at most 19.
-    std::uint64_t mantissa = 0;
-    const WrittenNumber number = readWrittenNumber(text, text + length, [&mantissa](char digit) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0');
-    });
-    if (number.end != text + length) return {ConversionStatus::badCharacter, 0.0};
+}  // namespace
+
+// With valueWanted false the value is left 0 wherever the power shows that it
+// cannot overflow.
+DoubleConversion convertNumberParts(const NumberParts& parts, bool valueWanted) {
+    const WrittenNumber& number = parts.written;
+    const std::uint64_t mantissa = parts.mantissa;
     const char *const wholeStart = number.wholeStart, *const wholeEnd = number.wholeEnd;
     const char *const fractionStart = number.fractionStart, *const fractionEnd = number.fractionEnd;
     std::int64_t exponent = 0;
@@ -150,6 +146,15 @@ DoubleConversion convertDoubleText(const char* text, std::size_t length, bool va
         if (!nearestDouble(digits, kept, power, power, magnitude)) return {ConversionStatus::outOfRange, 0.0};
     }
     return {ConversionStatus::success, number.negative ? -magnitude : magnitude};
+}
+
+namespace {
+
+DoubleConversion convertDoubleText(const char* text, std::size_t length, bool valueWanted) {
+    NumberParts parts;
+    readNumberParts(text, text + length, parts);
+    if (parts.written.end != text + length) return {ConversionStatus::badCharacter, 0.0};
+    return convertNumberParts(parts, valueWanted);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // computation: no state, no allocation, no message.
 #pragma once
 
+#include "textio/number_grammar.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +36,27 @@ DoubleConversion parseDoubleText(const char* text, std::size_t length);
 // passed over: the text is checked as there, but a value that cannot lie
 // beyond the largest double is not converted.
 ConversionStatus checkDoubleText(const char* text, std::size_t length);
+
+// A number as the grammar reads it, with the integer that its mantissa digits
+// make (exact while there are at most 19 of them): what the conversion needs,
+// taken in one pass over the text.
+struct NumberParts {
+    WrittenNumber written;
+    std::uint64_t mantissa = 0;
+};
+
+// Reads into parts the longest number that [text, end) starts with. Inline:
+// it runs for every field of every data line.
+[[gnu::always_inline]] inline void readNumberParts(const char* text, const char* end, NumberParts& parts) {
+    std::uint64_t mantissa = 0;
+    parts.written = readWrittenNumber(
+        text, end, [&mantissa](char digit) { mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0'); });
+    parts.mantissa = mantissa;
+}
+
+// parseDoubleText, or with valueWanted false checkDoubleText, of a number
+// already read whole.
+DoubleConversion convertNumberParts(const NumberParts& parts, bool valueWanted);
 
 // -1 for a word starting with T or t, 0 for F or f.
 std::int32_t logicalWordValue(char firstLetter);

@@ -51,7 +51,7 @@ inline void ignoreDigit(char) {}
 // the value on the same pass. Inline: it runs for every field of every data
 // line.
 template <typename MantissaDigit = void (*)(char)>
-inline WrittenNumber readWrittenNumber(const char* text, const char* end, MantissaDigit onMantissaDigit = ignoreDigit) {
+[[gnu::always_inline]] inline WrittenNumber readWrittenNumber(const char* text, const char* end, MantissaDigit onMantissaDigit = ignoreDigit) {
     WrittenNumber number;
     const char* p = text;
     if (p < end && isSign(*p)) number.negative = *p++ == '-';

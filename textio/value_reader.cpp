@@ -30,12 +30,13 @@ void deliverNumber(ValueScanner& scanner, const ValueTarget& target) {
         *target.integer = converted.value;
         return;
     }
-    if (target.kind == TargetKind::real && target.real == nullptr) {
-        if (checkDoubleText(text, length) != ConversionStatus::success) scanner.fail(diagnostic::conversionError);
-        return;
-    }
-    DoubleConversion converted = parseDoubleText(text, length);
+    // A real target with nowhere to put the value only checks it.
+    bool valueWanted = target.kind != TargetKind::real || target.real != nullptr;
+    DoubleConversion converted = token.partsRead ? convertNumberParts(scanner.numberParts(), valueWanted)
+                                 : valueWanted   ? parseDoubleText(text, length)
+                                                 : DoubleConversion{checkDoubleText(text, length)};
     if (converted.status != ConversionStatus::success) scanner.fail(diagnostic::conversionError);
+    if (!valueWanted) return;
     if (target.kind == TargetKind::real) {
         *target.real = converted.value;
         return;

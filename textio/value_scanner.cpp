@@ -6,7 +6,6 @@
 #include "channels/channel_failure.h"
 #include "channels/record_input.h"
 #include "runtime/reports.h"
-#include "textio/number_conversion.h"
 #include "textio/number_grammar.h"
 
 #include <algorithm>
@@ -138,7 +137,7 @@ bool ValueScanner::scan(TargetKind kind) {
             if (kind == TargetKind::real) closePair();
             return true;
         }
-        scanNumberWithRepeat();
+        if (!scanWholeNumber()) scanNumberWithRepeat();
         return true;
     }
 }
@@ -160,6 +159,29 @@ bool ValueScanner::startsRepeatCount() const {
     std::size_t i = cursor_;
     while (i < end_ && isDigit(record_[i])) ++i;
     return i < end_ && record_[i] == '*';
+}
+
+// The common number: one that the grammar reads whole, up to a character
+// that ends a value or the record's end. It is the token the general scan
+// would find there, and its parts are kept, so the conversion reads the text
+// no second time. False, the cursor unmoved, when anything else stands there:
+// a repeat count, a logical word, a character that no number holds.
+bool ValueScanner::scanWholeNumber() {
+    const char* text = record_ + cursor_;
+    const char* end = record_ + end_;
+    readNumberParts(text, end, parts_);
+    const char* after = parts_.written.end;
+    if (after != end && !endsValue(*after)) return false;
+    const WrittenNumber& number = parts_.written;
+    bool period = number.fractionStart != number.wholeEnd;
+    bool exponentLetter = number.fractionEnd != after && isExponentLetter(*number.fractionEnd);
+    token_ = Token{TokenClass::number};
+    token_.start = cursor_;
+    token_.length = static_cast<std::size_t>(after - text);
+    token_.realForm = period || exponentLetter;
+    token_.partsRead = true;
+    cursor_ += token_.length;
+    return true;
 }
 
 // A number or logical word, by the number-target rules; a number ending in

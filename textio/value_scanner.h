@@ -7,6 +7,7 @@
 
 #include "channels/channel.h"
 #include "runtime/diagnostic_code.h"
+#include "textio/number_conversion.h"
 #include "textio/value_reader.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct Token {
     std::size_t length = 0;  // number: in the record; strings: in the token buffer
     bool realForm = false;   // a number with a period or an exponent letter
     char letter = 0;         // logical word: its first letter
+    bool partsRead = false;  // number: read whole by the grammar, its parts kept (numberParts)
 };
 
 // One scanner serves console requests and in-memory parses alike. On the
@@ -42,6 +44,8 @@ public:
     bool listEnded() const { return slashSeen_; }
 
     const Token& token() const { return token_; }
+    // A number's parts, when the scan read them (token().partsRead).
+    const NumberParts& numberParts() const { return parts_; }
     // A number's characters, or a string's collected characters.
     const char* tokenText() const {
         return token_.kind == TokenClass::number ? record_ + token_.start : tokenBuffer_.data();
@@ -60,6 +64,7 @@ private:
     void checkPair();
     bool commaIsNull() const;
     bool startsRepeatCount() const;
+    bool scanWholeNumber();
     void scanNumberWithRepeat();
     void scanNumberOrWord(bool allowRepeat);
     void closePair();
@@ -74,5 +79,6 @@ private:
     bool firstToken_ = true, commaTaken_ = false, slashSeen_ = false, pairOpen_ = false;
     std::int32_t repeatRemaining_ = 0;
     Token token_;
+    NumberParts parts_;
     std::vector<char> tokenBuffer_;
 };
