@@ -14,14 +14,7 @@
 
 namespace {
 
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 constexpr int maximumKeptDigits = 27;
-// Up to 19 digits read as an integer fit in 64 bits; integers up to 2^53
-// are exact doubles.
-constexpr int maximumExactDigits = 19;
-constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53;
 
 // A written exponent of 10^18 or more counts as 10^18. No text in memory comes
 // near 10^17 characters, so the digits after the point and the dropped digits
@@ -91,7 +84,7 @@ constexpr std::int64_t surelyInRangeLong = 281;
 
 // With valueWanted false the value is left 0 wherever the power shows that it
 // cannot overflow.
-DoubleConversion convertNumberParts(const NumberParts& parts, bool valueWanted) {
+DoubleConversion convertAnyNumberParts(const NumberParts& parts, bool valueWanted) {
     const WrittenNumber& number = parts.written;
     const std::uint64_t mantissa = parts.mantissa;
     const char *const wholeStart = number.wholeStart, *const wholeEnd = number.wholeEnd;
@@ -154,7 +147,7 @@ DoubleConversion convertDoubleText(const char* text, std::size_t length, bool va
     NumberParts parts;
     readNumberParts(text, text + length, parts);
     if (parts.written.end != text + length) return {ConversionStatus::badCharacter, 0.0};
-    return convertNumberParts(parts, valueWanted);
+    return convertAnyNumberParts(parts, valueWanted);
 }
 
 }  // namespace

@@ -49,14 +49,35 @@ struct NumberParts {
 // it runs for every field of every data line.
 [[gnu::always_inline]] inline void readNumberParts(const char* text, const char* end, NumberParts& parts) {
     std::uint64_t mantissa = 0;
-    parts.written = readWrittenNumber(
-        text, end, [&mantissa](char digit) { mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0'); });
+    parts.written = readWrittenNumber(text, end, [&mantissa](unsigned digit) { mantissa = mantissa * 10 + digit; });
     parts.mantissa = mantissa;
 }
 
+inline constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Up to 19 digits read as an integer fit in 64 bits; integers up to 2^53
+// are exact doubles.
+inline constexpr int maximumExactDigits = 19;
+inline constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53;
+
 // parseDoubleText, or with valueWanted false checkDoubleText, of a number
 // already read whole.
-DoubleConversion convertNumberParts(const NumberParts& parts, bool valueWanted);
+DoubleConversion convertAnyNumberParts(const NumberParts& parts, bool valueWanted);
+
+// convertAnyNumberParts, the common case inline: no exponent, at most 19
+// digits that make a non-zero exact double, at most 22 of them after the
+// point. Such a number is in range, and its value is one correctly rounded
+// division of two exact doubles.
+inline DoubleConversion convertNumberParts(const NumberParts& parts, bool valueWanted) {
+    const WrittenNumber& number = parts.written;
+    std::ptrdiff_t afterPoint = number.fractionEnd - number.fractionStart;
+    if (number.exponentEnd != number.fractionEnd || parts.mantissa == 0 || parts.mantissa > largestExactInteger ||
+        afterPoint > 22 || (number.wholeEnd - number.wholeStart) + afterPoint > maximumExactDigits)
+        return convertAnyNumberParts(parts, valueWanted);
+    if (!valueWanted) return {};
+    double magnitude = static_cast<double>(parts.mantissa) / exactPowersOfTen[afterPoint];
+    return {ConversionStatus::success, number.negative ? -magnitude : magnitude};
+}
 
 // -1 for a word starting with T or t, 0 for F or f.
 std::int32_t logicalWordValue(char firstLetter);

@@ -44,23 +44,36 @@ inline const char* skipDigits(const char* p, const char* end) {
     return p;
 }
 
-inline void ignoreDigit(char) {}
+inline void ignoreDigit(unsigned) {}
+
+// The digits from p on, each handed to onDigit as its value (0 to 9) as it
+// passes; returns the first character that is no digit, or end.
+template <typename Digit>
+[[gnu::always_inline]] inline const char* passDigits(const char* p, const char* end, Digit& onDigit) {
+    for (; p < end; ++p) {
+        unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        onDigit(digit);
+    }
+    return p;
+}
 
 // Reads the longest number that [text, end) starts with, handing each digit
 // before the exponent to onMantissaDigit as it passes: the conversion reads
 // the value on the same pass. Inline: it runs for every field of every data
 // line.
-template <typename MantissaDigit = void (*)(char)>
-[[gnu::always_inline]] inline WrittenNumber readWrittenNumber(const char* text, const char* end, MantissaDigit onMantissaDigit = ignoreDigit) {
+template <typename MantissaDigit = void (*)(unsigned)>
+[[gnu::always_inline]] inline WrittenNumber readWrittenNumber(const char* text, const char* end,
+                                                              MantissaDigit onMantissaDigit = ignoreDigit) {
     WrittenNumber number;
     const char* p = text;
     if (p < end && isSign(*p)) number.negative = *p++ == '-';
     number.wholeStart = p;
-    for (; p < end && isDigit(*p); ++p) onMantissaDigit(*p);
+    p = passDigits(p, end, onMantissaDigit);
     number.wholeEnd = p;
     if (p < end && *p == '.') ++p;
     number.fractionStart = p;
-    for (; p < end && isDigit(*p); ++p) onMantissaDigit(*p);
+    p = passDigits(p, end, onMantissaDigit);
     number.fractionEnd = p;
     number.exponentStart = number.exponentEnd = number.end = p;
     if (p == end || !(isExponentLetter(*p) || isSign(*p))) return number;

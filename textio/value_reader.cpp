@@ -78,6 +78,10 @@ void deliver(ValueScanner& scanner, const ValueTarget& target) {
 
 // One value request. False: the in-memory record holds no further value.
 bool request(ValueScanner& scanner, const ValueTarget& target) {
+    if (target.kind != TargetKind::text && scanner.nextWholeNumber()) {
+        deliverNumber(scanner, target);
+        return true;
+    }
     if (!scanner.nextValue(target.kind)) return false;
     deliver(scanner, target);
     return true;

@@ -54,6 +54,25 @@ bool ValueScanner::nextValue(TargetKind kind) {
     return true;
 }
 
+bool ValueScanner::nextWholeNumber() {
+    if (slashSeen_ || repeatRemaining_ > 0) return false;
+    std::size_t from = cursor_;
+    commaTaken_ = pairOpen_ = false;
+    while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
+    if (cursor_ < end_ && record_[cursor_] == ',' && !commaIsNull()) {
+        ++cursor_;
+        commaTaken_ = true;
+        while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
+    }
+    if (cursor_ < end_ && scanWholeNumber()) {
+        firstToken_ = false;
+        return true;
+    }
+    cursor_ = from;
+    commaTaken_ = false;
+    return false;
+}
+
 std::int64_t ValueScanner::takeRepeats(std::int64_t count) {
     std::int64_t taken = std::min<std::int64_t>(repeatRemaining_, count);
     if (taken <= 0) return 0;
@@ -171,7 +190,7 @@ bool ValueScanner::scanWholeNumber() {
     const char* end = record_ + end_;
     readNumberParts(text, end, parts_);
     const char* after = parts_.written.end;
-    if (after != end && !endsValue(*after)) return false;
+    if (after == text || (after != end && !endsValue(*after))) return false;
     const WrittenNumber& number = parts_.written;
     bool period = number.fractionStart != number.wholeEnd;
     bool exponentLetter = number.fractionEnd != after && isExponentLetter(*number.fractionEnd);

@@ -38,6 +38,12 @@ public:
     // a repeat count lasts, the repeated token; else the next token of the
     // record. False: the in-memory record holds no further value.
     bool nextValue(TargetKind kind);
+    // The common request, taken in one step: no slash seen and no repeat
+    // count left, and after blanks (and a comma that is no null value) a
+    // number that the grammar reads whole. Then it is the token nextValue
+    // would find, its parts kept (numberParts), and the result is true;
+    // otherwise false, and nothing has changed for nextValue.
+    bool nextWholeNumber();
     // Takes up to `count` repetitions that a repeat count has left, in one
     // step; returns how many it took (0 when none are left).
     std::int64_t takeRepeats(std::int64_t count);
