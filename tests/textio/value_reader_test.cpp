@@ -7,9 +7,11 @@
 #include "tests/support/report_lines.h"
 #include "tests/support/system.h"
 #include "tests/support/test_seed.h"
+#include "textio/number_conversion.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -113,6 +115,63 @@ TEST(TextParse, CallerBufferMayChangeDuringTheParse) {
     parseValue(realTarget(second));
     EXPECT_EQ(first, 1.0);
     EXPECT_EQ(second, 2.0);
+}
+
+// The value one request takes from line.
+double firstValue(const std::string& line) {
+    beginTextParse(line.data(), line.size());
+    double value = untouched;
+    EXPECT_EQ(parseValue(realTarget(value)), ParseResult::delivered) << line;
+    return value;
+}
+
+// A number with no exponent and at most 19 digits whose integer is an exact
+// double is taken in one division; every other number the long way. Both must
+// give the text's value: the rows sit on the borders between the two.
+TEST(TextParse, CommonNumbersAndTheirBorders) {
+    struct Case {
+        const char* line;
+        double value;
+    } cases[] = {
+        {"0.1", 0.1},
+        {"-2.5 7", -2.5},
+        {"+.5,", 0.5},
+        {"123.", 123.0},
+        {"-0", 0.0},  // no digit but zeros: plus zero
+        {"-0.000", 0.0},
+        {"9007199254740992", 9007199254740992.0},  // 2^53, exact
+        {"9007199254740993", 9007199254740992.0},  // past 2^53: to even
+        {"9007199254740995", 9007199254740996.0},
+        {"1234567890123456789", 1234567890123456768.0},
+        {"12345678901234567890", 12345678901234567168.0},  // 20 digits
+        {"0.0000000000000000000001", 1e-22},               // 22 after the point
+        {"0.00000000000000000000001", 1e-23},
+        {"1.5e0", 1.5},
+        {"15E-1)", 1.5},
+        {"1.5+1/", 15.0},
+    };
+    for (const Case& c : cases) {
+        double value = firstValue(c.line);
+        EXPECT_EQ(value, c.value) << c.line;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.line;
+    }
+}
+
+TEST(TextParse, RandomPlainNumbersReadAsTheirTextConverts) {
+    const std::uint64_t seed = TALVO_TEST_SEED(23);
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        int whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 24);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+        if (fraction > 0 || whole == 0) text += '.';
+        for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        if (text == "." || text == "-.") text += '5';
+        DoubleConversion expected = parseDoubleText(text.data(), text.size());
+        ASSERT_EQ(expected.status, ConversionStatus::success) << text;
+        double value = firstValue(text + " 1");
+        EXPECT_EQ(std::memcmp(&value, &expected.value, sizeof value), 0) << text << " (seed " << seed << ")";
+    }
 }
 
 std::string internalReport(int number, const char* text) {
