@@ -4,22 +4,30 @@
 # generated data that is the same, byte for byte, on every machine:
 #   - 100 bins of column 2 of 20000 lines written with 6 decimals, and of
 #     20000 lines written at full precision (19 significant digits, the way
-#     numpy's savetxt writes): talvo beside an awk one-liner that prints the
-#     same statistics and writes a histogram file, and beside gsl-histogram
-#     (Debian gsl-bin) fed the column by awk;
+#     numpy's savetxt writes): talvo beside read_floor.cpp, the same job done
+#     the plainest fast way (the same answers, one read of the data file,
+#     std::from_chars on the column, one write per record): the read floor;
+#     beside an awk one-liner that prints the same statistics and writes a
+#     histogram file; and beside gsl-histogram (Debian gsl-bin) fed the column
+#     by awk;
 #   - 1,000,000 bins (lower 0, width 0.00001, upper 10.000005): talvo beside
 #     write_floor.c, which makes only the writes of the same histogram file,
 #     one per record, with the same bytes: the floor;
-#   - talvo's peak resident memory in each case.
+#   - talvo's peak resident memory in each case;
+#   - where valgrind is installed, the instructions talvo and the read floor
+#     execute on each kind of data (callgrind's count, which a loaded machine
+#     does not change), beside the goal for the 6-decimal job.
 # First every command's output is checked: the histogram counts of talvo, awk
 # and gsl-histogram must agree, the statistics of talvo and awk must agree,
-# and the floor must write talvo's very bytes. Every timed run must succeed.
+# the read floor's counts and statistics must be talvo's, and the write floor
+# must write talvo's very bytes. Every timed run must succeed.
 # Any difference or failure stops the script with status 1.
 # Then each case runs talvo and its peers in turn, RUNS rounds after one
 # warm-up round, and prints the median wall time of each command and the
 # median of the per-round ratios talvo/peer, beside the goal.
 #   usage: bash bench/run_talvo.sh path/to/talvo [RUNS]    (RUNS: default 21)
-# Needs bash 5, awk, a C compiler (cc), gsl-histogram and GNU time.
+# Needs bash 5, awk, a C and a C++ compiler (cc, c++), gsl-histogram and GNU
+# time; valgrind for the instruction counts.
 set -euo pipefail
 export LC_ALL=C
 
@@ -35,8 +43,8 @@ runs=${2:-21}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || fail "RUNS must be a positive number"
 bench=$(dirname "$(realpath "$0")")
 [ "${BASH_VERSINFO[0]}" -ge 5 ] || fail "needs bash 5 (EPOCHREALTIME)"
-for tool in awk cc gsl-histogram; do
-    command -v "$tool" >/dev/null || fail "$tool not found (Debian: gawk or mawk, gcc, gsl-bin)"
+for tool in awk cc c++ gsl-histogram; do
+    command -v "$tool" >/dev/null || fail "$tool not found (Debian: gawk or mawk, gcc, g++, gsl-bin)"
 done
 [ -x /usr/bin/time ] || fail "/usr/bin/time not found (Debian: time)"
 
@@ -45,6 +53,7 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 cd "$work"
 cc -O2 -o write_floor "$bench/write_floor.c" || fail "cannot build write_floor.c"
+c++ -O2 -std=c++20 -o read_floor "$bench/read_floor.cpp" || fail "cannot build read_floor.cpp"
 
 # The data: column 2 holds values in (0, 10) whose sixth decimal is never 0,
 # so no value lies within 0.000001 of an edge of the meshes below (multiples
@@ -69,6 +78,8 @@ generate full >full.txt
 # talvo's answers: data file, histogram file, column, lower, width, upper, 99.
 printf 'six.txt\ntalvo-six.txt\n2\n0\n0.1\n10\n99\n' >answers-six
 printf 'full.txt\ntalvo-full.txt\n2\n0\n0.1\n10\n99\n' >answers-full
+# The read floor's: the same, but for the histogram file's name.
+for kind in six full; do sed "2s/.*/floor-$kind.txt/" "answers-$kind" >"answers-floor-$kind"; done
 printf 'six.txt\ntalvo-million.txt\n2\n0\n0.00001\n10.000005\n99\n' >answers-million
 
 # The awk one-liner: count, range, mean, variance and standard deviation on
@@ -79,6 +90,7 @@ talvo_command() { echo "\"$talvo\" <answers-$1 >talvo-$1.out"; }
 awk_command() { echo "awk -v L=0 -v W=$2 -v B=$3 -v out=awk-$1.txt '$awk_job' $4 >awk-$1.out"; }
 gsl_command() { echo "awk '{ print \$2 }' $2 | gsl-histogram 0 10 100 >gsl-$1.txt"; }
 floor_command() { echo "./write_floor talvo-million.reference floor-million.txt"; }
+read_floor_command() { echo "./read_floor <answers-floor-$1 >floor-$1.out"; }
 
 run() {
     local status=0
@@ -100,6 +112,17 @@ for kind in six full; do
     cmp -s counts-talvo counts-gsl || fail "$kind data: talvo's and gsl-histogram's counts differ"
     [ "$(awk '{ s += $1 } END { print s }' counts-talvo)" = 20000 ] || fail "$kind data: counts do not add up to 20000"
     # Count and mean as talvo shows them beside awk's.
+    # The read floor's counts, and its statistics beside talvo's.
+    run "$(read_floor_command "$kind")"
+    awk 'NR > 2 { print $2 + 0 }' "floor-$kind.txt" >counts-floor
+    cmp -s counts-talvo counts-floor || fail "$kind data: talvo's and the read floor's counts differ"
+    awk 'function near(a, b) { d = a - b; if (d < 0) d = -d; return d <= 1e-9 * (b < 0 ? -b : b) }
+         FILENAME ~ /^floor/ && /^letti/ { fn = $2 } FILENAME ~ /^floor/ && /^ media/ { fm = $2 }
+         FILENAME ~ /^floor/ && /^ varianza/ { fv = $2 }
+         FILENAME ~ /^talvo/ && /letti/ { tn = $2 } FILENAME ~ /^talvo/ && /media:/ { tm = $2 }
+         FILENAME ~ /^talvo/ && /varianza:/ { tv = $2 }
+         END { exit !(fn == tn && near(fm, tm) && near(fv, tv)) }' \
+        "floor-$kind.out" "talvo-$kind.out" || fail "$kind data: the read floor's statistics differ from talvo's"
     awk 'FNR == 1 && FILENAME ~ /^awk/ { n = $1; m = $4 }
          FILENAME ~ /^talvo/ && /letti/ { tn = $2 }
          FILENAME ~ /^talvo/ && /media:/ { tm = $2 }
@@ -116,7 +139,8 @@ cp talvo-million.txt talvo-million.reference
 run "$(floor_command)"
 cmp -s floor-million.txt talvo-million.reference || fail "write_floor did not write talvo's bytes"
 rm -f counts-talvo counts-awk awk-million.txt
-echo "checked: talvo, awk and gsl-histogram agree on every count; the floor writes talvo's bytes"
+rm -f counts-floor
+echo "checked: talvo, the read floor, awk and gsl-histogram agree on every count; the write floor writes talvo's bytes"
 
 # ---- Timing: the commands of a case in turn, one warm-up round, then RUNS
 # rounds; wall time in microseconds from bash's clock.
@@ -162,7 +186,7 @@ goal_of() {
     case $1 in
     awk) echo "le 0.70" ;;
     gsl-histogram) echo "lt 1.00" ;;
-    write-floor) echo "le 1.05" ;;
+    write-floor | read-floor) echo "le 1.05" ;;
     esac
 }
 
@@ -183,6 +207,7 @@ for kind in six full; do
     label="100 bins, 6 decimals"
     [ "$kind" = six ] || label="100 bins, 19 digits"
     bench_case "$label" "$(talvo_command "$kind")" \
+        read-floor "$(read_floor_command "$kind")" \
         awk "$(awk_command "$kind" 0.1 100 "$kind.txt")" \
         gsl-histogram "$(gsl_command "$kind" "$kind.txt")"
 done
@@ -195,3 +220,22 @@ for kind in six full million; do
     if [ "$kb" -le 4096 ]; then state=met; else state="NOT met"; fi
     printf 'peak memory, %-17s %6d KB   goal <=4096 KB: %s\n' "$kind:" "$kb" "$state"
 done
+
+# ---- Instructions, which a loaded machine does not change: callgrind's count
+# for talvo and the read floor, each run once on each kind of data.
+if command -v valgrind >/dev/null; then
+    instructions() {  # command: its whole process's instruction count
+        valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=/dev/null sh -c "exec $1" 2>&1 >/dev/null |
+            awk '/Collected :/ { print $NF }'
+    }
+    for kind in six full; do
+        t=$(instructions "$(talvo_command "$kind")")
+        f=$(instructions "$(read_floor_command "$kind")")
+        [ -n "$t" ] && [ -n "$f" ] || fail "callgrind gave no count for the $kind data"
+        ratio=$(awk -v t="$t" -v f="$f" 'BEGIN { printf "%.3f", t / f }')
+        if [ "$kind" = six ]; then shown=$(verdict "$ratio" le 1.20); else shown="(no goal)"; fi
+        printf 'instructions, %-10s talvo %11d   read floor %11d   %6s   %s\n' "$kind:" "$t" "$f" "$ratio" "$shown"
+    done
+else
+    echo "instructions: valgrind not found (Debian: valgrind); not counted"
+fi
