@@ -266,6 +266,8 @@ void maskFloatingPointExceptions() {}
 
 const char* systemHelpSwitch() { return nullptr; }
 
+CommandConventions commandConventions() { return CommandConventions::posix; }
+
 // There is no console; a test that wants one plans it (seams.h).
 ConsoleOwnership backend::consoleOwnership() { return {}; }
 

@@ -128,6 +128,13 @@ void maskFloatingPointExceptions();
 // besides --help: "/?" on Windows; nullptr where there is none.
 const char* systemHelpSwitch();
 
+// Whose commands, exit statuses and files the program's help speaks of: a
+// POSIX shell's, with the status a shell shows and the installed manual; or
+// those of Windows' cmd and PowerShell, which show a report's 32-bit status
+// as a negative number, with the files of the Windows package.
+enum class CommandConventions { posix, windows };
+CommandConventions commandConventions();
+
 // What the console tells of the process: whether it is alone on a console of
 // its own, as a program started by a double click is (the console was made
 // for it and goes away when it ends), and whether its standard input is

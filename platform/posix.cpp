@@ -302,6 +302,8 @@ void maskFloatingPointExceptions() {
 
 const char* systemHelpSwitch() { return nullptr; }
 
+CommandConventions commandConventions() { return CommandConventions::posix; }
+
 // A terminal is no console of the program's own: it stays when the program
 // ends, and the report with it.
 ConsoleOwnership backend::consoleOwnership() { return {}; }

@@ -197,6 +197,8 @@ void maskFloatingPointExceptions() {
 
 const char* systemHelpSwitch() { return "/?"; }
 
+CommandConventions commandConventions() { return CommandConventions::windows; }
+
 // Alone on the console: the system made it for this process, as for a
 // program started by a double click, and takes its window away when the
 // process ends. A program started from cmd, PowerShell or another console

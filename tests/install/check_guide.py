@@ -32,7 +32,7 @@ import tempfile
 READERS_FILES = {
     "data.txt", "hist.txt", "h.txt", "readings.csv", "readings-data.csv", "station.csv", "column.txt",
     "clean.txt", "old.txt", "wide.txt", "my-answers.txt", "my-histogram.txt", "console-now.txt",
-    "histogram.txt.png", "histogram.svg", "nul.txt", "con.txt", "aux.dat", "aux-data.dat",
+    "histogram.txt.png", "histogram.svg", "nul.txt", "con.txt", "aux.dat", "aux-data.dat", "run.bat",
 }
 FILE_NAME = re.compile(r"(?<![\w.$-])((?:[\w.-]+[\\/])*[\w.$-]*\w\.(?:txt|csv|gp|exe|png|svg|log|md|sh|dat|zip|in|py|"
                        r"cmake|bat|cmd|ps1|json|html|pdf))(?![\w])")
@@ -81,6 +81,8 @@ COMMANDS = {
     r'set /p "=#" < nul > readings-data.csv': {},
     r"type readings.csv >> readings-data.csv": {"talvo reads": ("readings-data.csv", 3)},
     r"talvo.exe < nul": {},
+    r"if errorlevel 1 echo talvo failed": {},
+    r"if %ERRORLEVEL% neq 0 echo talvo failed": {},
     r"""gnuplot -e "file='histogram.txt'" ..\plot-histogram.gp""": {"draws": ("histogram.txt.png", b"\x89PNG")},
     r"""gnuplot -e "file='histogram.txt'; out='histogram.svg'" ..\plot-histogram.gp""":
         {"draws": ("histogram.svg", b"<?xml")},

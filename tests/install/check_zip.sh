@@ -5,7 +5,7 @@
 # guide for Windows (README-Windows.txt), the plot script, the manual as text
 # and the worked example; the manual is the page's Windows text in printable
 # ASCII with CR LF line ends (no backspace overstrike), and `talvo.exe --help`
-# names it; the example, run in its folder as the guide says (`cd examples`,
+# names it and the guide, and no Unix command; the example, run in its folder as the guide says (`cd examples`,
 # then `..\talvo.exe < answers.txt` in cmd) with its histogram and log
 # deleted first, shows the console and writes the histogram and the log that
 # the package holds, byte for byte. The guide is checked by check_guide.py:
@@ -67,8 +67,9 @@ else
     echo "the guide's commands in $((SECONDS - guide_start)) s"
 fi
 "$WINE" "$folder/talvo.exe" --help | tr -d '\r' >"$work/help.out"
-grep -qx 'The manual: man talvo (on Windows, talvo.txt beside talvo.exe). The gnuplot' "$work/help.out" ||
-    fail "talvo.exe --help does not name talvo.txt"
+grep -qx 'The manual is talvo.txt and the guide for Windows users README-Windows.txt,' "$work/help.out" &&
+    ! grep -qE 'man talvo|printf|/usr/' "$work/help.out" ||
+    fail "talvo.exe --help does not name talvo.txt and the guide, or gives a command cmd lacks"
 
 rm "$folder/examples/histogram.txt" "$folder/examples/talvo.log"
 # cmd reads the answers; talvo.exe's standard output is a pipe (see tests/e2e/run_case.sh).
