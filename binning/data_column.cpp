@@ -41,7 +41,8 @@ void accept(BinningRun& run, double value) {
 }  // namespace
 
 void readDataColumn(BinningRun& run) {
-    static char lineBuffer[dataLineWidth];
+    // Each line is read straight into the parse's own copy.
+    char* lineBuffer = textParseField(dataLineWidth);
     double remembered = 0.0;  // the chosen column's value from the last line that had it
     run.count = 0;
     run.maximum = -1.0e8;
@@ -52,7 +53,8 @@ void readDataColumn(BinningRun& run) {
         std::int32_t length = readLine(dataChannel, lineBuffer, dataLineWidth, true, &pastField);
         if (length == -1) break;
         if ((length > 0 && lineBuffer[0] == '#') || (length > 1 && lineBuffer[1] == '#')) continue;
-        // The parse reads the line as if blanks filled the field past it.
+        // The parse reads the line as if blanks filled the field past it, and
+        // copies nothing.
         beginTextParse(lineBuffer, static_cast<std::size_t>(length));
         if (run.column < 1) continue;
         std::int64_t delivered = 0;  // fields of the line delivered, up to the chosen one

@@ -12,6 +12,7 @@
 #include "textio/value_scanner.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -136,12 +137,24 @@ void readValue(std::int32_t number, const ValueTarget& target) {
     releaseChannel(number);
 }
 
-void beginTextParse(const char* text, std::size_t length) {
+char* textParseField(std::size_t width) {
     try {
-        textParse.copy.assign(text, text + length);
+        textParse.copy.resize(std::max(textParse.copy.size(), width));
     } catch (const std::bad_alloc&) {
         issueDiagnostic(diagnostic::outOfMemory, {});
     }
+    return textParse.copy.data();
+}
+
+void beginTextParse(const char* text, std::size_t length) {
+    if (text != textParse.copy.data()) {
+        try {
+            textParse.copy.assign(text, text + length);
+        } catch (const std::bad_alloc&) {
+            issueDiagnostic(diagnostic::outOfMemory, {});
+        }
+    }
+    assert(length <= textParse.copy.size());
     textParse.scanner.start(textParse.channel, textParse.copy.data(), length, true);
 }
 

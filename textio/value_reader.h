@@ -48,6 +48,10 @@ void readValue(std::int32_t number, const ValueTarget& target);
 // Starts parsing a private copy of text as one record. A record reads as if
 // blanks followed it: a line needs no padding.
 void beginTextParse(const char* text, std::size_t length);
+// The parse's copy itself, of at least `width` characters, for a caller that
+// reads a line straight into it: beginTextParse on its first characters
+// copies nothing. The next beginTextParse of another text overwrites it.
+char* textParseField(std::size_t width);
 // Takes the next value; endOfFile when the record holds none (the parse is
 // then over). A parse needs no ending: the next beginTextParse replaces it.
 ParseResult parseValue(const ValueTarget& target);
