@@ -20,7 +20,7 @@
 
 namespace {
 
-void deliverNumber(ValueScanner& scanner, const ValueTarget& target) {
+[[gnu::always_inline]] inline void deliverNumber(ValueScanner& scanner, const ValueTarget& target) {
     const Token& token = scanner.token();
     if (target.kind == TargetKind::text) scanner.fail(diagnostic::syntaxError);
     const char* text = scanner.tokenText();

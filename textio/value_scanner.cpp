@@ -185,7 +185,7 @@ bool ValueScanner::startsRepeatCount() const {
 // would find there, and its parts are kept, so the conversion reads the text
 // no second time. False, the cursor unmoved, when anything else stands there:
 // a repeat count, a logical word, a character that no number holds.
-bool ValueScanner::scanWholeNumber() {
+[[gnu::always_inline]] inline bool ValueScanner::scanWholeNumber() {
     const char* text = record_ + cursor_;
     const char* end = record_ + end_;
     readNumberParts(text, end, parts_);
