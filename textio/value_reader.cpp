@@ -89,7 +89,8 @@ bool request(ValueScanner& scanner, const ValueTarget& target) {
 }
 
 // Takes up to count values without keeping them; false at the end of the
-// record. Repeats and the state after a slash are passed in one step.
+// record. Repeats, the state after a slash and a run of plain numbers are
+// passed in one step.
 bool skip(ValueScanner& scanner, std::int64_t count, std::int64_t& taken) {
     // A number target with nowhere to put the value: only checked.
     ValueTarget target{TargetKind::real};
@@ -101,6 +102,10 @@ bool skip(ValueScanner& scanner, std::int64_t count, std::int64_t& taken) {
         }
         if (std::int64_t reused = scanner.takeRepeats(count - taken)) {
             taken += reused;
+            continue;
+        }
+        if (std::int64_t passed = scanner.passPlainNumbers(count - taken)) {
+            taken += passed;
             continue;
         }
         if (!request(scanner, target)) return false;

@@ -73,6 +73,42 @@ bool ValueScanner::nextWholeNumber() {
     return false;
 }
 
+std::int64_t ValueScanner::passPlainNumbers(std::int64_t count) {
+    if (slashSeen_ || repeatRemaining_ > 0) return 0;
+    const char* const end = record_ + end_;
+    std::int64_t passed = 0;
+    while (passed < count) {
+        std::size_t from = cursor_;
+        commaTaken_ = pairOpen_ = false;
+        while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
+        bool comma = cursor_ < end_ && record_[cursor_] == ',' && !commaIsNull();
+        if (comma) {
+            ++cursor_;
+            while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
+        }
+        const char* p = record_ + cursor_;
+        if (p < end && isSign(*p)) ++p;
+        const char* whole = p;
+        p = skipDigits(p, end);
+        std::ptrdiff_t digits = p - whole;
+        if (p < end && *p == '.') {
+            const char* fraction = ++p;
+            p = skipDigits(p, end);
+            digits += p - fraction;
+        }
+        if (digits == 0 || digits > maximumExactDigits || (p < end && !endsValue(*p))) {
+            cursor_ = from;
+            commaTaken_ = false;
+            break;
+        }
+        cursor_ = static_cast<std::size_t>(p - record_);
+        commaTaken_ = comma;
+        firstToken_ = false;
+        ++passed;
+    }
+    return passed;
+}
+
 std::int64_t ValueScanner::takeRepeats(std::int64_t count) {
     std::int64_t taken = std::min<std::int64_t>(repeatRemaining_, count);
     if (taken <= 0) return 0;

@@ -44,6 +44,13 @@ public:
     // would find, its parts kept (numberParts), and the result is true;
     // otherwise false, and nothing has changed for nextValue.
     bool nextWholeNumber();
+    // Passes over up to `count` values that are only checked, as that many
+    // requests would, while each is a number of the plainest form: [sign]
+    // digits [. digits], 1 to 19 digits, no exponent, up to a character that
+    // ends a value. Such a number is in range whatever its digits, so none
+    // is converted. Stops before anything else (the token is then the last
+    // one another request took); returns how many it passed.
+    std::int64_t passPlainNumbers(std::int64_t count);
     // Takes up to `count` repetitions that a repeat count has left, in one
     // step; returns how many it took (0 when none are left).
     std::int64_t takeRepeats(std::int64_t count);
