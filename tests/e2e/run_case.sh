@@ -18,8 +18,11 @@
 #   command          optional bash that runs "$TALVO" itself (default: with
 #                    answers as standard input); runs in the scratch directory,
 #                    and finds the runner's helper scripts in $E2E_TOOLS and
-#                    the platform in $PLATFORM; runs in a process group of its
-#                    own, and whatever it leaves running is ended with it
+#                    the platform in $PLATFORM (on posix the build's other
+#                    programs lie beside "$TALVO", run with $TALVO_EMULATOR
+#                    in front where there is one); runs in a process group
+#                    of its own, and whatever it leaves running is ended
+#                    with it
 #   unprivileged     present: run talvo as an ordinary user when we are root
 #                    (on windows under a Wine prefix of that user's own)
 #   platforms        optional: the platforms the case applies to, one a line

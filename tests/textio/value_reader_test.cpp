@@ -80,6 +80,9 @@ TEST(TextParse, SeparatorsNullsRepeatsAndSlash) {
         {"2* 9", 3, "_ _ 9"},
         {"2*,5", 3, "_ _ 5"},
         {"2*/ 5", 3, "_ _ _"},
+        // A logical word may end in an asterisk too: the comma right after it
+        // is a null value, as after a repeat count's asterisk.
+        {"T*,5,7", 3, "-1 _ 5"},
         {"0*5", 2, "5 EOF"},
         {"-1*5 6", 2, "5 6"},
         {"", 1, "EOF"},
