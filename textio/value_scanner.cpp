@@ -54,22 +54,25 @@ bool ValueScanner::nextValue(TargetKind kind) {
     return true;
 }
 
+[[gnu::always_inline]] inline bool ValueScanner::passSeparators() {
+    while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
+    if (cursor_ >= end_ || record_[cursor_] != ',' || commaIsNull()) return false;
+    ++cursor_;
+    while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
+    return true;
+}
+
 bool ValueScanner::nextWholeNumber() {
     if (slashSeen_ || repeatRemaining_ > 0) return false;
     std::size_t from = cursor_;
     commaTaken_ = pairOpen_ = false;
-    while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
-    if (cursor_ < end_ && record_[cursor_] == ',' && !commaIsNull()) {
-        ++cursor_;
-        commaTaken_ = true;
-        while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
-    }
+    bool comma = passSeparators();
     if (cursor_ < end_ && scanWholeNumber()) {
+        commaTaken_ = comma;
         firstToken_ = false;
         return true;
     }
     cursor_ = from;
-    commaTaken_ = false;
     return false;
 }
 
@@ -80,12 +83,7 @@ std::int64_t ValueScanner::passPlainNumbers(std::int64_t count) {
     while (passed < count) {
         std::size_t from = cursor_;
         commaTaken_ = pairOpen_ = false;
-        while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
-        bool comma = cursor_ < end_ && record_[cursor_] == ',' && !commaIsNull();
-        if (comma) {
-            ++cursor_;
-            while (cursor_ < end_ && isSeparator(record_[cursor_])) ++cursor_;
-        }
+        bool comma = passSeparators();
         const char* p = record_ + cursor_;
         if (p < end && isSign(*p)) ++p;
         const char* whole = p;
@@ -98,7 +96,6 @@ std::int64_t ValueScanner::passPlainNumbers(std::int64_t count) {
         }
         if (digits == 0 || digits > maximumExactDigits || (p < end && !endsValue(*p))) {
             cursor_ = from;
-            commaTaken_ = false;
             break;
         }
         cursor_ = static_cast<std::size_t>(p - record_);
@@ -192,7 +189,7 @@ bool ValueScanner::scan(TargetKind kind) {
             if (kind == TargetKind::real) closePair();
             return true;
         }
-        if (!scanWholeNumber()) scanNumberWithRepeat();
+        scanNumberWithRepeat();
         return true;
     }
 }

@@ -72,6 +72,10 @@ public:
 
 private:
     bool skipToToken();
+    // Moves the cursor over blanks and a comma that is no null value, as a
+    // request's scan does, to where the next value starts; true when it took
+    // a comma.
+    bool passSeparators();
     void fetchRecord();
     bool scan(TargetKind kind);
     void checkPair();

@@ -105,7 +105,7 @@ TEST_F(DataColumn, AtMost20000LinesCommentsIncluded) {
 // one out of range with 64, also when it is only passed over.
 TEST_F(DataColumn, BadFieldEndsTheRun) {
     struct Case {
-        const char* content;
+        std::string content;
         int number;
         const char* text;
     } cases[] = {
@@ -115,6 +115,9 @@ TEST_F(DataColumn, BadFieldEndsTheRun) {
         {"1E999 2\n", 64, "input conversion error"},
         {"99999999999999999999999999999E300 2\n", 64, "input conversion error"},
         {"1 1E999\n", 64, "input conversion error"},
+        // 310 digits with no exponent: more than any double.
+        {std::string(310, '9') + " 2\n", 64, "input conversion error"},
+        {"1.5 " + std::string(310, '9') + "\n", 64, "input conversion error"},
     };
     for (const Case& c : cases) {
         std::string path = pathIn(directory, "bad.txt");
