@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,8 +74,10 @@ int main() {
         std::perror(dataName.c_str());
         return 1;
     }
-    std::vector<char> bytes(static_cast<std::size_t>(status.st_size));
-    if (read(data, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    // Not filled first: the read fills it.
+    std::size_t size = static_cast<std::size_t>(status.st_size);
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    if (read(data, bytes.get(), size) != static_cast<ssize_t>(size)) {
         std::perror("read");
         return 1;
     }
@@ -83,8 +86,8 @@ int main() {
     std::vector<double> values;
     values.reserve(20000);
     double value = 0.0, minimum = 1.0e8, maximum = -1.0e8, sum = 0.0;
-    const char* end = bytes.data() + bytes.size();
-    for (const char* line = bytes.data(); line < end && values.size() < 20000;) {
+    const char* end = bytes.get() + size;
+    for (const char* line = bytes.get(); line < end && values.size() < 20000;) {
         const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', end - line));
         if (lineEnd == nullptr) lineEnd = end;
         const char* next = lineEnd + (lineEnd < end);

@@ -53,7 +53,10 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 cd "$work"
 cc -O2 -o write_floor "$bench/write_floor.c" || fail "cannot build write_floor.c"
-c++ -O2 -std=c++20 -o read_floor "$bench/read_floor.cpp" || fail "cannot build read_floor.cpp"
+# Linked as talvo is: statically where the toolchain can, so that neither
+# pays for loading shared libraries.
+c++ -O2 -std=c++20 -static -o read_floor "$bench/read_floor.cpp" 2>/dev/null ||
+    c++ -O2 -std=c++20 -o read_floor "$bench/read_floor.cpp" || fail "cannot build read_floor.cpp"
 
 # The data: column 2 holds values in (0, 10) whose sixth decimal is never 0,
 # so no value lies within 0.000001 of an edge of the meshes below (multiples
