@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 THREADS_TEST(NormalStop, SilentWithStatus0) {
@@ -21,6 +25,26 @@ THREADS_TEST(NormalStop, SilentWithStatus0) {
     EXPECT_EQ(result.out, " bye\r\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// The run ends once. A normal stop that comes after another thread claimed
+// the ending (as a console event's ending does) stops there: the process
+// ends with the other ending's status, not with 0.
+THREADS_TEST(NormalStop, AfterAnotherThreadClaimedTheEndingThatEndingDecides) {
+    ChildResult result = runInChild([] {
+        startUp();
+        std::atomic<bool> claimed{false};
+        std::thread([&claimed] {
+            claimEnding();
+            claimed = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            endRun(77);
+        }).detach();
+        while (!claimed) std::this_thread::yield();
+        normalStop();
+    });
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 77);
 }
 
 }  // namespace

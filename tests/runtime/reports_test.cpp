@@ -22,6 +22,12 @@ TEST(FormatCatalogText, FillsPlaceholdersInOrder) {
     EXPECT_EQ(formatCatalogText("unit %d, file %s", {21}), "unit 21, file ");
 }
 
+TEST(FormatCatalogText, WhatDoesNotFitTheReportsStorageIsDropped) {
+    // A report is built in 2048 bytes of fixed storage, whatever a name holds.
+    const std::string name(3000, 'n');
+    EXPECT_EQ(formatCatalogText("file %s!", {name}), "file " + std::string(2048 - 5, 'n'));
+}
+
 TEST(IssueDiagnostic, LayoutAndExitStatus) {
     struct Case {
         const char* what;
