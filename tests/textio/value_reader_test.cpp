@@ -293,7 +293,7 @@ TEST(ConsoleAnswer, TextFields) {
         {"'abc\ndef'\n", "[abcdef]\n"},
         {"''\n", "[]\n"},
         {"dati.txt\r\n", "[dati.txt]\n"},
-        {std::string(100, 'a') + "\n", "[" + std::string(80, 'a') + "]\n"},
+        {std::string(100, 'a') + "\n", std::string("[").append(80, 'a').append("]\n")},
         // A string holds at most 2049 characters: a name padded to that is the name.
         {"'name" + std::string(2045, ' ') + "'\n", "[name]\n"},
     };
