@@ -5,6 +5,7 @@
 
 #include "runtime/start_up.h"
 #include "tests/support/child_process.h"
+#include "tests/support/system.h"
 #include "tests/support/threads_test.h"
 #include "textio/record_writer.h"
 
@@ -31,6 +32,7 @@ THREADS_TEST(NormalStop, SilentWithStatus0) {
 // the ending (as a console event's ending does) stops there: the process
 // ends with the other ending's status, not with 0.
 THREADS_TEST(NormalStop, AfterAnotherThreadClaimedTheEndingThatEndingDecides) {
+    ONLY_ON_POSIX("the Windows test child runs in the test's own process, where a second thread cannot end it");
     ChildResult result = runInChild([] {
         startUp();
         std::atomic<bool> claimed{false};
